@@ -1,0 +1,98 @@
+#include "database/comparison.h"
+
+#include "database/compaction.h"
+#include "nodelist/entry.h"
+#include "nodelist/section.h"
+
+namespace {
+
+NodeRecord storedRecord(const Comparison& comparison, std::int32_t position) {
+  return comparison.records[position - 1];
+}
+
+void storeRecord(Comparison& comparison, std::int32_t position, const NodeRecord& record) {
+  writeRecord(comparison.data, position, record);
+  comparison.records[position - 1] = record;
+}
+
+}  // namespace
+
+void compareEntry(Comparison& comparison, const std::string& line) {
+  const std::string& net = comparison.settings.net;
+  EntryHead head = parseEntryHead(line);
+  std::int32_t position = findNode(comparison.index, head.nodeNumber);
+
+  if (position == 0) {
+    // A new node starts Listed even when its line says DOWN.
+    NodeRecord record;
+    record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
+    record.nodeNumber = storedNodeNumber(head.nodeNumber);
+    EntryNames names = parseEntryNames(line);
+    record.town = names.town;
+    record.sysop = names.sysop;
+    appendRecord(comparison.data, record);
+    writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
+    return;
+  }
+
+  NodeRecord record = storedRecord(comparison, position);
+  const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
+  if (head.kind == EntryKind::Down && record.status != down) {
+    record.status = down;
+    storeRecord(comparison, position, record);
+    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, record, head.nodeText);
+  } else if (head.kind != EntryKind::Down && record.status == down) {
+    record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
+    storeRecord(comparison, position, record);
+    writeReportLine(comparison.report, ReportLineKind::BackUp, net, record, head.nodeText);
+  }
+
+  EntryNames names = parseEntryNames(line);
+  bool changed = false;
+  if (names.sysop != record.sysop) {
+    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, record, {}, &names.sysop);
+    record.sysop = names.sysop;
+    changed = true;
+  }
+  if (names.town != record.town) {
+    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, record, {}, &names.town);
+    record.town = names.town;
+    changed = true;
+  }
+  if (changed) storeRecord(comparison, position, record);
+  markHandled(comparison.index, position);
+}
+
+void sweepUnmatched(Comparison& comparison) {
+  const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
+  for (std::int32_t position = findUnhandled(comparison.index); position != 0;
+       position = findUnhandled(comparison.index)) {
+    NodeRecord record = storedRecord(comparison, position);
+    if (record.status != removed) {
+      record.status = removed;
+      writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net, record);
+      storeRecord(comparison, position, record);
+    }
+    markHandled(comparison.index, position);
+  }
+}
+
+void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings,
+                   const platform::LocalTime& now) {
+  Comparison comparison{data, report, settings, createNodeIndex(data), {}};
+  writeReportHeader(report, settings.zone, settings.net, now);
+  comparison.records = loadNodeIndex(comparison.index, data);
+
+  while (!atSectionEnd(reader)) {
+    compareEntry(comparison, reader.currentLine);
+    advance(reader, "runComparison");
+  }
+  closeNodelistReader(reader, "runComparison");
+
+  sweepUnmatched(comparison);
+  compactDataFile(data, [&](const NodeRecord& record) {
+    writeReportLine(report, ReportLineKind::Deleted, settings.net, record);
+  });
+  finishReport(report, settings.net);
+  replaceDataFile(settings.dataFileName);
+}

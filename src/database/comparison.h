@@ -1,0 +1,36 @@
+// The comparison run: the net's section against the data file, every change reported and
+// written, then the unmatched records swept, the file compacted and replaced.
+#ifndef NETDELT_DATABASE_COMPARISON_H_
+#define NETDELT_DATABASE_COMPARISON_H_
+
+#include <vector>
+
+#include "database/data_file.h"
+#include "database/node_index.h"
+#include "nodelist/nodelist_reader.h"
+#include "platform/platform.h"
+#include "report/report_file.h"
+#include "run/command_line.h"
+
+// What the pass works with. `records` mirrors records 1..index.size of the data file: every
+// write goes to the file and to the mirror, so reads of those records need no file request.
+struct Comparison {
+  DataFile& data;
+  ReportFile& report;
+  const RunSettings& settings;
+  NodeIndex index;
+  std::vector<NodeRecord> records;
+};
+
+// The whole comparison run, from the non-empty data file and the reader on the Host line to
+// the replaced data file; returns with every file closed. `now` dates the report's title.
+void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings,
+                   const platform::LocalTime& now);
+
+// One entry line of the section.
+void compareEntry(Comparison& comparison, const std::string& line);
+
+// Marks and reports every record that no line matched.
+void sweepUnmatched(Comparison& comparison);
+
+#endif  // NETDELT_DATABASE_COMPARISON_H_

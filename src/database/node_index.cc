@@ -1,0 +1,66 @@
+#include "database/node_index.h"
+
+#include <algorithm>
+
+#include "platform/error_numbers.h"
+#include "run/fatal_error.h"
+
+namespace {
+
+constexpr std::int32_t kNumbers = 65536;
+// Records read from the data file in one request while loading.
+constexpr std::int64_t kLoadChunk = 4096;
+
+}  // namespace
+
+NodeIndex createNodeIndex(const DataFile& data) {
+  std::int64_t count = recordCount(data);
+  if (count < 1 || count > MaxIndexedRecords) fatalError(errors::BadTableSize, "createNodeIndex");
+  NodeIndex index;
+  index.size = static_cast<std::int32_t>(count);
+  index.numbers.assign(static_cast<std::size_t>(count), 0);
+  index.handled.assign(static_cast<std::size_t>(count), 0);
+  return index;
+}
+
+std::vector<NodeRecord> loadNodeIndex(NodeIndex& index, const DataFile& data) {
+  std::vector<NodeRecord> records;
+  records.reserve(static_cast<std::size_t>(index.size));
+  std::vector<unsigned char> bytes;
+  for (std::int64_t first = 1; first <= index.size; first += kLoadChunk) {
+    std::int64_t count = std::min<std::int64_t>(kLoadChunk, index.size - first + 1);
+    bytes.resize(static_cast<std::size_t>(count) * RecordSize);
+    readRecordBytes(data, first, count, bytes.data(), "loadNodeIndex");
+    for (std::int64_t k = 0; k < count; ++k) records.push_back(decodeRecord(bytes.data() + k * RecordSize));
+  }
+
+  // Counting sort of the positions by number keeps each group in ascending record order.
+  index.bucketStart.assign(kNumbers + 1, 0);
+  for (std::int32_t p = 1; p <= index.size; ++p) {
+    std::uint16_t number = static_cast<std::uint16_t>(records[p - 1].nodeNumber);
+    index.numbers[p - 1] = number;
+    ++index.bucketStart[number + 1];
+  }
+  for (std::int32_t v = 0; v < kNumbers; ++v) index.bucketStart[v + 1] += index.bucketStart[v];
+  index.nextInBucket.assign(index.bucketStart.begin(), index.bucketStart.end() - 1);
+  index.byNumber.assign(static_cast<std::size_t>(index.size), 0);
+  std::vector<std::int32_t> fill = index.nextInBucket;
+  for (std::int32_t p = 1; p <= index.size; ++p) index.byNumber[fill[index.numbers[p - 1]]++] = p;
+  return records;
+}
+
+std::int32_t findNode(NodeIndex& index, std::int64_t number) {
+  if (number < 0 || number >= kNumbers) fatalError(errors::Overflow, "findNode");
+  if (index.bucketStart.empty()) return 0;
+  std::int32_t& next = index.nextInBucket[number];
+  std::int32_t end = index.bucketStart[number + 1];
+  while (next < end && index.handled[index.byNumber[next] - 1]) ++next;
+  return next < end ? index.byNumber[next] : 0;
+}
+
+void markHandled(NodeIndex& index, std::int32_t position) { index.handled[position - 1] = 1; }
+
+std::int32_t findUnhandled(NodeIndex& index) {
+  while (index.firstUnhandled <= index.size && index.handled[index.firstUnhandled - 1]) ++index.firstUnhandled;
+  return index.firstUnhandled <= index.size ? index.firstUnhandled : 0;
+}

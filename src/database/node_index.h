@@ -1,0 +1,44 @@
+// The node index of a comparison run: which record holds which node number, and which records
+// the run has dealt with.
+#ifndef NETDELT_DATABASE_NODE_INDEX_H_
+#define NETDELT_DATABASE_NODE_INDEX_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "database/data_file.h"
+
+inline constexpr std::int64_t MaxIndexedRecords = 32767;
+
+// Positions 1..size stand for records 1..size as the run found them. Whether a position has
+// been handled is kept apart from its number, so that every 16-bit number, 65535 included, can
+// be found.
+struct NodeIndex {
+  std::int32_t size = 0;
+  std::vector<std::uint16_t> numbers;  // numbers[p - 1]: record p's number as a 16-bit pattern
+  std::vector<std::uint8_t> handled;   // handled[p - 1]
+  // Positions grouped by number, ascending within each group: bucketStart[v] .. bucketStart[v+1].
+  std::vector<std::int32_t> bucketStart;
+  std::vector<std::int32_t> byNumber;
+  // Per number, the first entry of its group that may still be unhandled; all before it are.
+  std::vector<std::int32_t> nextInBucket;
+  std::int32_t firstUnhandled = 1;  // every position below it is handled
+};
+
+// An index of one position per record. Stops the run with error 9 for a data file without a
+// whole record or with more than 32767 records.
+NodeIndex createNodeIndex(const DataFile& data);
+
+// Fills the index from the records, and gives the records as read.
+std::vector<NodeRecord> loadNodeIndex(NodeIndex& index, const DataFile& data);
+
+// The lowest unhandled position holding `number`, 0 when none does. Error 6 outside 0..65535.
+std::int32_t findNode(NodeIndex& index, std::int64_t number);
+
+// Marks position `position` as dealt with in this run.
+void markHandled(NodeIndex& index, std::int32_t position);
+
+// The lowest unhandled position, 0 when every position is handled.
+std::int32_t findUnhandled(NodeIndex& index);
+
+#endif  // NETDELT_DATABASE_NODE_INDEX_H_

@@ -1,0 +1,41 @@
+#include "database/node_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+RecordBytes encodeRecord(const NodeRecord& record) {
+  RecordBytes bytes;
+  std::uint16_t number = static_cast<std::uint16_t>(record.nodeNumber);
+  bytes[0] = record.status;
+  bytes[1] = static_cast<unsigned char>(number & 0xFF);
+  bytes[2] = static_cast<unsigned char>(number >> 8);
+  std::memcpy(bytes.data() + 3, record.sysop.data(), TextFieldWidth);
+  std::memcpy(bytes.data() + 3 + TextFieldWidth, record.town.data(), TextFieldWidth);
+  return bytes;
+}
+
+NodeRecord decodeRecord(const unsigned char* bytes) {
+  NodeRecord record;
+  record.status = bytes[0];
+  record.nodeNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8)));
+  std::memcpy(record.sysop.data(), bytes + 3, TextFieldWidth);
+  std::memcpy(record.town.data(), bytes + 3 + TextFieldWidth, TextFieldWidth);
+  return record;
+}
+
+TextField fitField(std::string_view text) {
+  TextField field;
+  field.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), TextFieldWidth), field.begin());
+  return field;
+}
+
+std::string fieldText(const TextField& field) {
+  std::size_t length = TextFieldWidth;
+  while (length > 0 && field[length - 1] == ' ') --length;
+  return std::string(field.data(), length);
+}
+
+std::int16_t storedNodeNumber(std::int32_t nodeNumber) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(nodeNumber) & 0xFFFF));
+}

@@ -1,0 +1,41 @@
+// The data file's 75-byte node record and its 36-character text fields.
+#ifndef NETDELT_DATABASE_NODE_RECORD_H_
+#define NETDELT_DATABASE_NODE_RECORD_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr std::size_t RecordSize = 75;
+inline constexpr std::size_t TextFieldWidth = 36;
+
+using TextField = std::array<char, TextFieldWidth>;
+
+// The status byte.
+enum class NodeStatus : std::uint8_t { Listed = 0, Down = 2, Removed = 255 };
+
+// One node. On disk: status (1 byte), node number (signed 16-bit, little-endian), sysop (36
+// bytes), town (36 bytes), with no padding.
+struct NodeRecord {
+  std::uint8_t status = 0;  // a NodeStatus value; other bytes are kept as read
+  std::int16_t nodeNumber = 0;
+  TextField sysop{};
+  TextField town{};
+};
+
+using RecordBytes = std::array<unsigned char, RecordSize>;
+
+RecordBytes encodeRecord(const NodeRecord& record);
+NodeRecord decodeRecord(const unsigned char* bytes);
+
+// `text` in a field: its first 36 characters, blanks after them.
+TextField fitField(std::string_view text);
+
+// The field with its trailing blanks (byte 32 only) removed.
+std::string fieldText(const TextField& field);
+
+// The low 16 bits of a node number, read as a signed number: what a record stores.
+std::int16_t storedNodeNumber(std::int32_t nodeNumber);
+
+#endif  // NETDELT_DATABASE_NODE_RECORD_H_

@@ -1,0 +1,46 @@
+// One line of the net's section split into what NETDELT keeps of it.
+#ifndef NETDELT_NODELIST_ENTRY_H_
+#define NETDELT_NODELIST_ENTRY_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "database/node_record.h"
+
+enum class EntryKind { Host, Down, Other };
+
+struct EntryHead {
+  EntryKind kind = EntryKind::Other;
+  std::string nodeText;        // between the first and second comma as written; "0" for a Host
+  std::int32_t nodeNumber = 0; // its value as a whole number; 0 for a Host
+};
+
+struct EntryNames {
+  TextField town;
+  TextField sysop;
+};
+
+struct NodelistEntry {
+  EntryKind kind = EntryKind::Other;
+  std::string nodeText;
+  std::int32_t nodeNumber = 0;
+  TextField town;
+  TextField sysop;
+};
+
+// The kind, taken from the line's first four characters in any letter case.
+EntryKind entryKindOf(std::string_view line);
+
+// Kind and node number. Stops the run with error 5 when a line that is not a Host line has
+// fewer than two commas, and with error 6 when its number lies outside the signed 32-bit range.
+EntryHead parseEntryHead(std::string_view line);
+
+// Town (fourth field) and sysop (fifth field), underscores turned into blanks, fitted to 36
+// characters. Stops the run with error 5 when the line has fewer than five commas.
+EntryNames parseEntryNames(std::string_view line);
+
+// Head and names together, head first.
+NodelistEntry parseEntry(std::string_view line);
+
+#endif  // NETDELT_NODELIST_ENTRY_H_

@@ -1,0 +1,21 @@
+// The directory search: the first file of a directory whose name fits a DOS-style pattern.
+#ifndef NETDELT_NODELIST_FILE_SEARCH_H_
+#define NETDELT_NODELIST_FILE_SEARCH_H_
+
+#include <string>
+#include <string_view>
+
+// True when `name` fits `pattern`. Both are split at their last "." into a name part and an
+// extension part, which are matched separately: "*" stands for any run of characters, "?" for
+// exactly one, and ASCII letters match either case. Names beginning with "." never fit.
+bool fitsPattern(std::string_view pattern, std::string_view name);
+
+// True when the two names are equal but for the case of ASCII letters.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The name, as stored, of the first ordinary file in the pattern's directory (the current one
+// when it names none) that fits the pattern, in the directory's own order. Empty when nothing
+// fits or the directory cannot be read.
+std::string findFirstFile(const std::string& pattern);
+
+#endif  // NETDELT_NODELIST_FILE_SEARCH_H_

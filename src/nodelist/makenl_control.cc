@@ -1,0 +1,31 @@
+#include "nodelist/makenl_control.h"
+
+#include <string>
+
+#include "nodelist/file_search.h"
+#include "nodelist/line_source.h"
+#include "run/console.h"
+#include "run/fatal_error.h"
+
+void convertMakenlControl() {
+  const char* place = "convertMakenlControl";
+  std::string found = findFirstFile("makenl.ctl");
+  if (found.empty()) {
+    printLine("");
+    printLine("ERROR:  MAKENL.CTL file must be present in current directory!");
+    endRun(1);
+  }
+  LineSource control = openLineSource(found, place);
+  TextWriter copy;
+  // Never written through a link planted under the temporary name.
+  copy.file = openFileOrStop(kTemporaryFileName, platform::OpenMode::WriteTruncateNoFollow, place);
+  std::string line;
+  while (!atEnd(control, place)) {
+    readLine(control, line, place);
+    if (line.empty() || line[0] == ';') continue;
+    writeTextLine(copy, line, place);
+  }
+  writeTextLine(copy, ";", place);
+  closeLineSource(control, place);
+  closeText(copy, place);
+}

@@ -1,0 +1,13 @@
+// MAKENL mode: the net's entries taken from its MAKENL.CTL control file.
+#ifndef NETDELT_NODELIST_MAKENL_CONTROL_H_
+#define NETDELT_NODELIST_MAKENL_CONTROL_H_
+
+// The temporary file of a run: first the converted MAKENL.CTL, later the compacted data file.
+inline constexpr const char* kTemporaryFileName = "netdelt.$$$";
+
+// Copies MAKENL.CTL, less its empty lines and the lines that begin with ";", into the temporary
+// file and ends the copy with a ";" line. Prints the "ERROR:" line and ends the run when the
+// current directory holds no MAKENL.CTL.
+void convertMakenlControl();
+
+#endif  // NETDELT_NODELIST_MAKENL_CONTROL_H_

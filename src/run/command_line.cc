@@ -1,0 +1,57 @@
+#include "run/command_line.h"
+
+#include "run/console.h"
+#include "run/fatal_error.h"
+#include "run/upper_case.h"
+
+namespace {
+
+bool isSeparator(char c) { return c == '\t' || c == ' ' || c == '/' || c == '-'; }
+
+}  // namespace
+
+ArgumentList tokenizeCommandLine(const std::string& commandTail) {
+  ArgumentList arguments;
+  bool inToken = false;
+  for (char c : commandTail) {
+    if (isSeparator(c)) {
+      inToken = false;
+      continue;
+    }
+    if (!inToken) {
+      arguments.tokens.emplace_back();
+      inToken = true;
+    }
+    arguments.tokens.back() += c;
+  }
+  return arguments;
+}
+
+bool hasMakenlToken(const ArgumentList& arguments) {
+  for (const std::string& token : arguments.tokens) {
+    if (upperCase(token) == "MAKENL") return true;
+  }
+  return false;
+}
+
+void takeZoneAndNet(const ArgumentList& arguments, RunSettings& settings) {
+  for (const std::string& token : arguments.tokens) {
+    std::string::size_type colon = token.find(':');
+    if (colon == std::string::npos) continue;
+    settings.zone = token.substr(0, colon);
+    settings.net = token.substr(colon + 1);
+    return;
+  }
+  printLine("");
+  printLine("ERROR:  Zone and net must be specified on the command line!");
+  endRun(1);
+}
+
+std::optional<std::string> findOptionValue(const ArgumentList& arguments, char letter) {
+  for (const std::string& token : arguments.tokens) {
+    if (upperCaseByte(static_cast<unsigned char>(token[0])) == static_cast<unsigned char>(letter)) {
+      return token.substr(1);
+    }
+  }
+  return std::nullopt;
+}

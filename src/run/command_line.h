@@ -1,0 +1,38 @@
+// The command line: its tokens and the questions the run asks of them.
+#ifndef NETDELT_RUN_COMMAND_LINE_H_
+#define NETDELT_RUN_COMMAND_LINE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The tokens of the command line in the order they stand there. Every token is kept, however
+// many there are.
+struct ArgumentList {
+  std::vector<std::string> tokens;
+};
+
+// The choices a run takes from its command line.
+struct RunSettings {
+  bool makenlMode = false;
+  std::string zone;
+  std::string net;
+  std::optional<std::string> nodelistBaseName;
+  std::string dataFileName = "netdelt.dat";
+  std::string reportFileName = "netdelt.txt";
+};
+
+// Splits `commandTail` at TAB, blank, "/" and "-"; separators never make empty tokens.
+ArgumentList tokenizeCommandLine(const std::string& commandTail);
+
+// True when some token is MAKENL in any letter case.
+bool hasMakenlToken(const ArgumentList& arguments);
+
+// Sets zone and net from the first token holding a colon. Without one, prints the "ERROR:"
+// line and ends the run.
+void takeZoneAndNet(const ArgumentList& arguments, RunSettings& settings);
+
+// The rest of the first token whose first character is `letter` in either case.
+std::optional<std::string> findOptionValue(const ArgumentList& arguments, char letter);
+
+#endif  // NETDELT_RUN_COMMAND_LINE_H_

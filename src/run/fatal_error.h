@@ -1,0 +1,28 @@
+// The two ways a run stops before its normal end. Both unwind to main, so that every open file
+// is flushed and closed by its owner before the process ends.
+#ifndef NETDELT_RUN_FATAL_ERROR_H_
+#define NETDELT_RUN_FATAL_ERROR_H_
+
+#include <string>
+
+// A numbered failure of a file or text operation; `place` names the operation.
+struct FatalError {
+  int number;
+  std::string place;
+};
+
+// The early end after the usage text or an "ERROR:" line.
+struct EarlyEnd {
+  int status;
+};
+
+// Stops the run with error `number`, reported as having arisen in `place`.
+[[noreturn]] void fatalError(int number, const char* place);
+
+// Ends the run at once with exit status `status`; nothing more is printed.
+[[noreturn]] void endRun(int status);
+
+// The one line that reports a fatal error: "Error", the number, the place, CR LF.
+std::string fatalReportLine(const FatalError& error);
+
+#endif  // NETDELT_RUN_FATAL_ERROR_H_

@@ -1,0 +1,108 @@
+#include "run/run_sequence.h"
+
+#include <cmath>
+
+#include "database/comparison.h"
+#include "database/data_file.h"
+#include "database/initial_build.h"
+#include "nodelist/makenl_control.h"
+#include "nodelist/nodelist_file.h"
+#include "nodelist/nodelist_reader.h"
+#include "nodelist/section.h"
+#include "platform/platform.h"
+#include "report/report_file.h"
+#include "run/command_line.h"
+#include "run/console.h"
+#include "run/default_names.h"
+#include "run/upper_case.h"
+
+namespace {
+
+// Everything between the banner and the elapsed-time line; the files it opens are closed when
+// it returns or when a stop unwinds through it.
+void processNet(const ArgumentList& arguments) {
+  RunSettings settings;
+  settings.makenlMode = hasMakenlToken(arguments);
+  NodelistReader reader;
+  if (settings.makenlMode) {
+    printLine("Processing MAKENL.CTL . . .");
+    convertMakenlControl();
+    takeZoneAndNet(arguments, settings);
+    reader = openNodelistReader(kTemporaryFileName, "");
+  } else {
+    printLine("Processing nodelist . . .");
+    settings.nodelistBaseName = findOptionValue(arguments, 'N');
+    std::string name = findNodelistFile(settings.nodelistBaseName);
+    takeZoneAndNet(arguments, settings);
+    reader = openNodelistReader(name, name);
+  }
+  seekSection(reader, settings);
+
+  std::optional<std::string> dataOption = findOptionValue(arguments, 'D');
+  settings.dataFileName = dataOption ? *dataOption : resolveDefaultName("netdelt.dat");
+  printLine("Reading datafile " + upperCase(settings.dataFileName));
+  DataFile data = openDataFile(settings.dataFileName);
+
+  std::optional<std::string> reportOption = findOptionValue(arguments, 'O');
+  settings.reportFileName = reportOption ? *reportOption : resolveDefaultName("netdelt.txt");
+  printLine("Writing file " + upperCase(settings.reportFileName));
+  ReportFile report = openReport(settings.reportFileName);
+
+  if (data.length == 0) {
+    buildDatabase(data, reader, report, settings.net);
+    closeNodelistReader(reader, "finishRun");
+    closeFileOrStop(data.file, "finishRun");
+    closeText(report.out, "finishRun");
+  } else {
+    runComparison(data, reader, report, settings, platform::localTime());
+  }
+}
+
+std::string elapsedText(double seconds) {
+  long long whole = static_cast<long long>(std::floor(seconds));
+  return whole < 0 ? std::to_string(whole) : " " + std::to_string(whole);
+}
+
+}  // namespace
+
+void printBanner() {
+  printLine("NETDELT - Net Nodelist Changes  v1.0");
+  printLine("Keeps a net's own record of its nodes and reports what each new nodelist changed.");
+  printLine("");
+  printLine("This program may be copied and given away freely, but not sold.");
+  printLine("It comes with no warranty of any kind; use it at your own risk.");
+  printLine("");
+}
+
+void printUsage() {
+  printLine("Usage:  NETDELT [zone]:[net]     NETDELT MAKENL [zone]:[net]");
+  printLine("        NETDELT [Ooutputfile] [Nnodelist] [Ddatafile] [zone]:[net]");
+  printLine("        NETDELT MAKENL [Ooutputfile] [Ddatafile] [zone]:[net]");
+  printLine("");
+  printLine("Example:  NETDELT 1:275 will process the nodelist called NODELIST and");
+  printLine("          produce a difference file called NETDELT.TXT for Zone 1 Net 275");
+  printLine("");
+  printLine("          NETDELT MAKENL 1:275 will process a MAKENL.CTL file and create a");
+  printLine("          difference file called NETDELT.TXT for Zone 1 Net 275");
+  printLine("");
+  printLine("          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a");
+  printLine("          nodelist file called OTHERLST, use a data file called MYDAT.DAT,");
+  printLine("          and produce a difference file called FRED.TXT for Zone 1 Net 275");
+  printLine("");
+  printLine("There is no command line error checking here!");
+  printLine("");
+  printLine("Data file maintained by the program will be NETDELT.DAT unless specified");
+}
+
+int runNetdelt(const std::string& commandTail) {
+  double start = platform::monotonicSeconds();
+  printBanner();
+  ArgumentList arguments = tokenizeCommandLine(commandTail);
+  if (arguments.tokens.empty()) {
+    printUsage();
+    return 0;
+  }
+  processNet(arguments);
+  printLine("Elapsed:" + elapsedText(platform::monotonicSeconds() - start) + " seconds");
+  return 0;
+}

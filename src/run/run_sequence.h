@@ -1,0 +1,16 @@
+// One run of NETDELT from the banner to the elapsed-time line.
+#ifndef NETDELT_RUN_RUN_SEQUENCE_H_
+#define NETDELT_RUN_RUN_SEQUENCE_H_
+
+#include <string>
+
+// Runs the program on the command line's argument text and gives the exit status. A fatal
+// error or an early end leaves it as a FatalError or EarlyEnd exception, after every file has
+// been closed.
+int runNetdelt(const std::string& commandTail);
+
+// The banner's six lines and the usage text's seventeen.
+void printBanner();
+void printUsage();
+
+#endif  // NETDELT_RUN_RUN_SEQUENCE_H_

@@ -1,0 +1,76 @@
+#include "support/run_program.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "support/scratch.h"
+
+namespace {
+
+std::vector<std::string> splitAtBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
+std::string netdeltBinary() {
+  const char* overridden = getenv("NETDELT_BINARY");
+  return overridden && *overridden ? overridden : NETDELT_BINARY;
+}
+
+RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
+                          const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = prefix;
+  if (const char* runner = getenv("NETDELT_RUNNER")) {
+    for (const std::string& word : splitAtBlanks(runner)) command.push_back(word);
+  }
+  command.push_back(netdeltBinary());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+
+  ScratchDir capture;
+  std::string outPath = capture.file("stdout"), errPath = capture.file("stderr");
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  while (waitpid(child, &wstatus, 0) < 0) {
+  }
+  RunResult result;
+  result.out = readBytes(outPath);
+  result.err = readBytes(errPath);
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  return result;
+}
+
+RunResult runNetdelt(const std::string& directory, const std::vector<std::string>& arguments) {
+  return runNetdeltUnder({}, directory, arguments);
+}
+
+std::string bannerText() {
+  return crlf({"NETDELT - Net Nodelist Changes  v1.0",
+               "Keeps a net's own record of its nodes and reports what each new nodelist changed.", "",
+               "This program may be copied and given away freely, but not sold.",
+               "It comes with no warranty of any kind; use it at your own risk.", ""});
+}

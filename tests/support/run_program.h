@@ -1,0 +1,30 @@
+// Running the built netdelt as a user would: in a directory, with arguments, capturing what it
+// prints and how it ends.
+#ifndef NETDELT_TESTS_SUPPORT_RUN_PROGRAM_H_
+#define NETDELT_TESTS_SUPPORT_RUN_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+  std::string out;  // standard output, byte for byte
+  std::string err;  // standard error
+  int status = -1;  // exit status; -1 when the process did not exit normally
+};
+
+// Runs netdelt in `directory` with `arguments` as separate argv entries. The program is the
+// build's netdelt unless NETDELT_BINARY names another; NETDELT_RUNNER, when set, is a command
+// put in front of it (an emulator, for instance), split at blanks.
+RunResult runNetdelt(const std::string& directory, const std::vector<std::string>& arguments);
+
+// The same with a command put in front of the program (strace, prlimit, ...).
+RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
+                          const std::vector<std::string>& arguments);
+
+// The path of the program under test.
+std::string netdeltBinary();
+
+// The six banner lines a run always prints first.
+std::string bannerText();
+
+#endif  // NETDELT_TESTS_SUPPORT_RUN_PROGRAM_H_

@@ -1,0 +1,31 @@
+// Scratch directories and whole-file helpers for the tests.
+#ifndef NETDELT_TESTS_SUPPORT_SCRATCH_H_
+#define NETDELT_TESTS_SUPPORT_SCRATCH_H_
+
+#include <string>
+#include <vector>
+
+// A fresh, empty directory under the system's temporary directory, removed with all it holds
+// when the object goes away.
+struct ScratchDir {
+  std::string path;
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  // The full path of `name` inside the directory.
+  std::string file(const std::string& name) const;
+};
+
+void writeBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);
+bool pathExists(const std::string& path);
+
+// The names in `directory`, sorted.
+std::vector<std::string> listNames(const std::string& directory);
+
+// `lines` each followed by CR LF.
+std::string crlf(const std::vector<std::string>& lines);
+
+#endif  // NETDELT_TESTS_SUPPORT_SCRATCH_H_
