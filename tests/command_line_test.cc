@@ -1,0 +1,159 @@
+// The command line: tokens, the MAKENL keyword, zone and net, the options, and the console of
+// the runs that end early.
+#include <gtest/gtest.h>
+
+#include "run/command_line.h"
+#include "run/fatal_error.h"
+#include "run/upper_case.h"
+#include "support/nodelist_text.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+namespace {
+
+struct CommandLineCase {
+  const char* tail;
+  std::vector<std::string> tokens;
+  bool makenl;
+  const char* zone;  // nullptr: no token holds a colon
+  const char* net;
+  std::optional<std::string> n, d, o;
+};
+
+TEST(CommandLine, AnswersEveryQuestionFromTheTokens) {
+  const std::optional<std::string> none;
+  const std::vector<CommandLineCase> cases = {
+      {"1:275", {"1:275"}, false, "1", "275", none, none, none},
+      {":275", {":275"}, false, "", "275", none, none, none},
+      {"1:", {"1:"}, false, "1", "", none, none, none},
+      {"1:275:9", {"1:275:9"}, false, "1", "275:9", none, none, none},
+      {"1:275/53", {"1:275", "53"}, false, "1", "275", none, none, none},
+      {"1:-275", {"1:", "275"}, false, "1", "", none, none, none},
+      {"/Ofred.txt 1:2", {"Ofred.txt", "1:2"}, false, "1", "2", none, none, "fred.txt"},
+      {"-Ofred.txt 1:2", {"Ofred.txt", "1:2"}, false, "1", "2", none, none, "fred.txt"},
+      {"ofred.txt 1:2", {"ofred.txt", "1:2"}, false, "1", "2", none, none, "fred.txt"},
+      {"makenl 1:2", {"makenl", "1:2"}, true, "1", "2", none, none, none},
+      {"1:2 /MakeNL", {"1:2", "MakeNL"}, true, "1", "2", none, none, none},
+      {"MAKENL.CTL 1:2", {"MAKENL.CTL", "1:2"}, false, "1", "2", none, none, none},
+      {"DOWN Dmy.dat 1:2", {"DOWN", "Dmy.dat", "1:2"}, false, "1", "2", none, "OWN", none},
+      {"Dfirst Dsecond Nx Ny Oa Ob 3:4", {"Dfirst", "Dsecond", "Nx", "Ny", "Oa", "Ob", "3:4"}, false, "3", "4",
+       "x", "first", "a"},
+      {"DC:\\NET.DAT 1:275", {"DC:\\NET.DAT", "1:275"}, false, "DC", "\\NET.DAT", none, "C:\\NET.DAT", none},
+      {"D O N 1:2", {"D", "O", "N", "1:2"}, false, "1", "2", "", "", ""},
+      {"\t 1:2 \t/-", {"1:2"}, false, "1", "2", none, none, none},
+      {"275 nodelist", {"275", "nodelist"}, false, nullptr, nullptr, "odelist", none, none},
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(c.tail);
+    ArgumentList arguments = tokenizeCommandLine(c.tail);
+    EXPECT_EQ(arguments.tokens, c.tokens);
+    EXPECT_EQ(hasMakenlToken(arguments), c.makenl);
+    EXPECT_EQ(findOptionValue(arguments, 'N'), c.n);
+    EXPECT_EQ(findOptionValue(arguments, 'D'), c.d);
+    EXPECT_EQ(findOptionValue(arguments, 'O'), c.o);
+    if (c.zone != nullptr) {
+      RunSettings settings;
+      takeZoneAndNet(arguments, settings);
+      EXPECT_EQ(settings.zone, c.zone);
+      EXPECT_EQ(settings.net, c.net);
+    }
+  }
+}
+
+TEST(CommandLine, KeepsEveryTokenPastTheTwentyFifth) {
+  std::string tail;
+  for (int i = 0; i < 30; ++i) tail += "x" + std::to_string(i) + " ";
+  tail += "Dlast.dat 7:8";
+  ArgumentList arguments = tokenizeCommandLine(tail);
+  ASSERT_EQ(arguments.tokens.size(), 32u);
+  RunSettings settings;
+  takeZoneAndNet(arguments, settings);
+  EXPECT_EQ(settings.zone, "7");
+  EXPECT_EQ(findOptionValue(arguments, 'D'), "last.dat");
+}
+
+TEST(UpperCase, FoldsAsciiAndSevenCodePageLetters) {
+  std::string lower = "az{`\x84\x94\x81\x82\xa4\x86\x87\xa0\x91\xff";
+  std::string upper = "AZ{`\x8e\x99\x9a\x90\xa5\x8f\x80\xa0\x91\xff";
+  EXPECT_EQ(upperCase(lower), upper);
+  EXPECT_EQ(upperCase(upper), upper);
+}
+
+std::string usageText() {
+  return crlf({"Usage:  NETDELT [zone]:[net]     NETDELT MAKENL [zone]:[net]",
+               "        NETDELT [Ooutputfile] [Nnodelist] [Ddatafile] [zone]:[net]",
+               "        NETDELT MAKENL [Ooutputfile] [Ddatafile] [zone]:[net]",
+               "",
+               "Example:  NETDELT 1:275 will process the nodelist called NODELIST and",
+               "          produce a difference file called NETDELT.TXT for Zone 1 Net 275",
+               "",
+               "          NETDELT MAKENL 1:275 will process a MAKENL.CTL file and create a",
+               "          difference file called NETDELT.TXT for Zone 1 Net 275",
+               "",
+               "          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a",
+               "          nodelist file called OTHERLST, use a data file called MYDAT.DAT,",
+               "          and produce a difference file called FRED.TXT for Zone 1 Net 275",
+               "",
+               "There is no command line error checking here!",
+               "",
+               "Data file maintained by the program will be NETDELT.DAT unless specified"});
+}
+
+TEST(CommandLineEndToEnd, NoTokenPrintsTheUsageTextAndTouchesNothing) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{}, {"/", "-", "\t", "/-/"}}) {
+    ScratchDir dir;
+    writeBytes(dir.file("NODELIST.001"), "Zone,1,x\r\n");
+    RunResult run = runNetdelt(dir.path, arguments);
+    EXPECT_EQ(run.out, bannerText() + usageText());
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(listNames(dir.path), std::vector<std::string>{"NODELIST.001"});
+  }
+}
+
+TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
+  const std::string nodelistMissing = "\r\nERROR:  Nodelist file must be present in current directory!\r\n";
+  const std::string makenlMissing = "\r\nERROR:  MAKENL.CTL file must be present in current directory!\r\n";
+  const std::string zoneMissing = "\r\nERROR:  Zone and net must be specified on the command line!\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> files;
+    std::string console;
+    std::vector<std::string> filesAfter;
+  };
+  const std::vector<Case> cases = {
+      {"no nodelist", {"1:275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}},
+      {"no nodelist, no zone", {"275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}},
+      {"N option matches nothing", {"NOTHERLST", "1:275"}, {"NODELIST.123"},
+       "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"}},
+      {"no zone", {"275"}, {"NODELIST.123"}, "Processing nodelist . . .\r\n" + zoneMissing, {"NODELIST.123"}},
+      {"no MAKENL.CTL", {"MAKENL", "1:275"}, {"NODELIST.123"}, "Processing MAKENL.CTL . . .\r\n" + makenlMissing,
+       {"NODELIST.123"}},
+      {"MAKENL without zone", {"makenl", "275"}, {"MAKENL.CTL"}, "Processing MAKENL.CTL . . .\r\n" + zoneMissing,
+       {"MAKENL.CTL", "netdelt.$$$"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    for (const std::string& name : c.files) writeBytes(dir.file(name), "Host,275,x,y,z,\r\n");
+    RunResult run = runNetdelt(dir.path, c.arguments);
+    EXPECT_EQ(run.out, bannerText() + c.console);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(listNames(dir.path), c.filesAfter);
+  }
+}
+
+TEST(CommandLineEndToEnd, ShowsFileNamesInCapitalsButOpensThemAsTyped) {
+  ScratchDir dir;
+  writeBytes(dir.file("NODELIST.001"), crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"}));
+  RunResult run = runNetdelt(dir.path, {"Dmy.dat", "Orep\x84.txt", "9:123"});
+  EXPECT_EQ(run.out, bannerText() + crlf({"Processing nodelist . . ."}) +
+                         runConsole("Reading nodelist NODELIST.001 . . .", "MY.DAT", "REP\x8e.TXT", true));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "my.dat", "rep\x84.txt"}));
+}
+
+}  // namespace
