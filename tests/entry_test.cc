@@ -1,0 +1,90 @@
+// Splitting a section line into kind, node number, town and sysop.
+#include <gtest/gtest.h>
+
+#include "nodelist/entry.h"
+#include "run/fatal_error.h"
+
+namespace {
+
+std::string padded(const std::string& text) { return text + std::string(36 - text.size(), ' '); }
+
+std::string fieldString(const TextField& field) { return std::string(field.data(), field.size()); }
+
+TEST(Entry, SplitsLinesIntoKindNumberTownAndSysop) {
+  struct Case {
+    std::string line;
+    EntryKind kind;
+    std::string nodeText;
+    std::int32_t nodeNumber;
+    std::string town, sysop;  // before fitting
+  };
+  const std::string forty(40, 'L');
+  const std::vector<Case> cases = {
+      {",12,Some_BBS,Glen_Ridge,Tam_Orlo,1-555-0100,9600,CM", EntryKind::Other, "12", 12, "Glen Ridge", "Tam Orlo"},
+      {"Host,275,Net_Gate,Glen_Ridge,Vi_Nash,1-555-0101", EntryKind::Host, "0", 0, "Glen Ridge", "Vi Nash"},
+      {"host,999,a,b,c,", EntryKind::Host, "0", 0, "b", "c"},
+      {"HOSTS,7,a,b,c,", EntryKind::Host, "0", 0, "b", "c"},
+      {"down,7,a,b,c,", EntryKind::Down, "7", 7, "b", "c"},
+      {"DOWN,7,a,b,c,", EntryKind::Down, "7", 7, "b", "c"},
+      {"Downtown,8,a,b,c,", EntryKind::Down, "8", 8, "b", "c"},
+      {"Pvt,3,a,b,c,", EntryKind::Other, "3", 3, "b", "c"},
+      {"Hold,4,a,b,c,", EntryKind::Other, "4", 4, "b", "c"},
+      {"Zone,1,a,b,c,", EntryKind::Other, "1", 1, "b", "c"},
+      {",,Name,Town,Sysop,phone", EntryKind::Other, "", 0, "Town", "Sysop"},
+      {", 12 ,Name,Town,Sysop,", EntryKind::Other, " 12 ", 12, "Town", "Sysop"},
+      {",007,n,A__B,_Lead_,", EntryKind::Other, "007", 7, "A  B", " Lead "},
+      {",1,n," + forty + ",s,", EntryKind::Other, "1", 1, std::string(36, 'L'), "s"},
+      {",1,n,,,", EntryKind::Other, "1", 1, "", ""},
+      {",65536,n,t,s,", EntryKind::Other, "65536", 65536, "t", "s"},
+      {",-3,n,t,s,", EntryKind::Other, "-3", -3, "t", "s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    NodelistEntry entry = parseEntry(c.line);
+    EXPECT_EQ(entry.kind, c.kind);
+    EXPECT_EQ(entry.nodeText, c.nodeText);
+    EXPECT_EQ(entry.nodeNumber, c.nodeNumber);
+    EXPECT_EQ(fieldString(entry.town), padded(c.town));
+    EXPECT_EQ(fieldString(entry.sysop), padded(c.sysop));
+  }
+}
+
+TEST(Entry, LinesWithoutTheirCommasAreErrorFive) {
+  struct Case {
+    std::string line;
+    const char* place;
+  };
+  const std::vector<Case> cases = {
+      {"", "parseEntryHead"},
+      {";S Net news", "parseEntryHead"},
+      {"; ", "parseEntryHead"},
+      {",12", "parseEntryHead"},
+      {"Host,275", "parseEntryNames"},
+      {"Host", "parseEntryNames"},
+      {",12,", "parseEntryNames"},
+      {",12,Name,Town,Sysop", "parseEntryNames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    try {
+      parseEntry(c.line);
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.number, 5);
+      EXPECT_EQ(error.place, c.place);
+    }
+  }
+}
+
+TEST(Entry, NumbersBeyondThirtyTwoBitsAreErrorSix) {
+  for (const char* line : {",1E999,n,t,s,", ",&H80000000,n,t,s,"}) {
+    try {
+      parseEntryHead(line);
+      ADD_FAILURE() << line;
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.number, 6);
+    }
+  }
+}
+
+}  // namespace

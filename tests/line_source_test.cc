@@ -1,0 +1,87 @@
+// The line rules: CR ends a line, one LF after it is eaten (also across a buffer refill), a lone
+// LF is data, Ctrl-Z ends the data for good, and reading past the data is error 62.
+#include <gtest/gtest.h>
+
+#include "nodelist/line_source.h"
+#include "run/fatal_error.h"
+#include "support/scratch.h"
+
+namespace {
+
+// The lines readLine gives until atEnd, and the error number that stops a further read.
+struct Reading {
+  std::vector<std::string> lines;
+  int errorAfter = 0;
+};
+
+Reading readAll(const std::string& bytes, std::size_t bufferSize) {
+  ScratchDir dir;
+  writeBytes(dir.file("in"), bytes);
+  LineSource source = openLineSource(dir.file("in"), "test", bufferSize);
+  Reading reading;
+  std::string line;
+  while (!atEnd(source, "test")) {
+    readLine(source, line, "test");
+    reading.lines.push_back(line);
+  }
+  try {
+    readLine(source, line, "test");
+  } catch (const FatalError& error) {
+    reading.errorAfter = error.number;
+  }
+  return reading;
+}
+
+TEST(LineSource, SplitsLinesByTheDosRulesWithAnyBufferSize) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"abc\r\n", {"abc"}},
+      {"abc\r\ndef", {"abc", "def"}},
+      {"abc\rdef\r", {"abc", "def"}},
+      {"a\r\r\nb\r\n", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      {"one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+      {"a\r\n\nb\r\n", {"a", "\nb"}},
+      {"a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
+      {"a\r\n\x1a\r\nb", {"a"}},
+      {"\x1a" "abc", {}},
+      {"", {}},
+      {std::string("t\tx\0y\r\n", 7), {std::string("t\tx\0y", 5)}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t bufferSize : {1u, 2u, 3u, 4u, 128u}) {
+      SCOPED_TRACE(testing::PrintToString(c.bytes) + " buffer " + std::to_string(bufferSize));
+      Reading reading = readAll(c.bytes, bufferSize);
+      EXPECT_EQ(reading.lines, c.lines);
+      EXPECT_EQ(reading.errorAfter, 62);
+    }
+  }
+}
+
+TEST(LineSource, EatsTheLineFeedThatARefillSeparatesFromItsCarriageReturn) {
+  // With a buffer of 4 the CR is the last byte of the first read and the LF the first of the next.
+  Reading reading = readAll("abc\r\ndef\r\n", 4);
+  EXPECT_EQ(reading.lines, (std::vector<std::string>{"abc", "def"}));
+}
+
+TEST(LineSource, ReadsALineLongerThanManyBuffers) {
+  std::string longLine(100000, 'x');
+  Reading reading = readAll(longLine + "\r\nend", 128);
+  EXPECT_EQ(reading.lines, (std::vector<std::string>{longLine, "end"}));
+}
+
+TEST(LineSource, MissingFileIsErrorFiftyThree) {
+  ScratchDir dir;
+  try {
+    openLineSource(dir.file("absent"), "here");
+    FAIL();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.number, 53);
+    EXPECT_EQ(error.place, "here");
+  }
+}
+
+}  // namespace
