@@ -1,0 +1,126 @@
+// The nodelist source end to end: the MAKENL.CTL conversion and the positioning on the net's
+// Host line in both modes.
+#include <gtest/gtest.h>
+
+#include "support/nodelist_text.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+namespace {
+
+// Runs MAKENL mode on `control` (with no zone:net, so the run ends after the conversion) and
+// gives the temporary file.
+std::string converted(const std::string& control) {
+  ScratchDir dir;
+  writeBytes(dir.file("MAKENL.CTL"), control);
+  writeBytes(dir.file("netdelt.$$$"), std::string(500, 'o'));
+  RunResult run = runNetdelt(dir.path, {"MAKENL"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(readBytes(dir.file("MAKENL.CTL")), control);
+  return readBytes(dir.file("netdelt.$$$"));
+}
+
+TEST(MakenlConversionEndToEnd, CopiesDataLinesAndEndsWithASemicolonLine) {
+  struct Case {
+    std::string control;
+    std::string copy;
+  };
+  const std::string host = "Host,275,Net_275,Glen_Ridge,Vi_Nash,1-555-0100,9600,CM";
+  const std::vector<Case> cases = {
+      {crlf({"Statement 1", ";S comment", "", "  ;x", host}), crlf({"Statement 1", "  ;x", host, ";"})},
+      {"", crlf({";"})},
+      {crlf({";A", ";", ";;"}), crlf({";"})},
+      {"last line\r\nno end", crlf({"last line", "no end", ";"})},
+      {"one\r\ntwo\x1athree\r\nfour\r\n", crlf({"one", "two", ";"})},
+      {"a\nb\nc\n", "a\nb\nc\n\r\n;\r\n"},
+      {";a\nb\n", crlf({";"})},
+      {"   \r\n\tx\r", crlf({"   ", "\tx", ";"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.control));
+    EXPECT_EQ(converted(c.control), c.copy);
+  }
+}
+
+const std::string kNodelist = crlf({
+    ";A Nodelist of zone 9 and zone 10",
+    "Zone,9,Zone_Nine,Somewhere,Zed_Zoner,000-0000,9600,CM",
+    "Host,1230,Wrong_Net,X,X,1,1,1",
+    ";",
+    "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM",
+    ",1,First_BBS,Millbrook,Bo_Tanner,1-555-0101,9600,CM",
+    ";",
+    "Zone,10,Zone_Ten,Elsewhere,Zed_Zoner,000-0000,9600,CM",
+    "HOST,77,Shouting,X,X,1,1,1",
+    "Host,77,Net_77,Eastfield,Cy_Ward,1-555-0177,9600,CM",
+    ";",
+});
+
+struct Positioning {
+  std::vector<std::string> arguments;
+  std::string file;  // NODELIST.001, or MAKENL.CTL
+  std::string contents;
+  std::string consoleAfterBanner;
+  std::string report;  // what the first build reports: shows which Host line was found
+};
+
+TEST(PositioningEndToEnd, FindsTheNetsHostLineInBothModes) {
+  const std::vector<Positioning> cases = {
+      {{"9:123"}, "NODELIST.001", kNodelist,
+       "Processing nodelist . . .\r\n" +
+           runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", true),
+       crlf({"123/0 Ann Harrow, Millbrook added to database", "123/1 Bo Tanner, Millbrook added to database"})},
+      // A net missing from its zone is found in a later zone.
+      {{"9:77"}, "NODELIST.001", kNodelist,
+       "Processing nodelist . . .\r\n" +
+           runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", true),
+       crlf({"77/0 Cy Ward, Eastfield added to database"})},
+      {{"MAKENL", "9:123"}, "MAKENL.CTL", crlf({"; control", "Hub,5,x,y,z,", "Host,55,Net_55,Eastfield,Cy_Ward,1"}),
+       "Processing MAKENL.CTL . . .\r\n" +
+           runConsole("Reading nodelist  . . .", "NETDELT.DAT", "NETDELT.TXT", true),
+       crlf({"123/0 Cy Ward, Eastfield added to database"})},
+  };
+  for (const Positioning& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ScratchDir dir;
+    writeBytes(dir.file(c.file), c.contents);
+    RunResult run = runNetdelt(dir.path, c.arguments);
+    EXPECT_EQ(run.out, bannerText() + c.consoleAfterBanner);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
+  }
+}
+
+TEST(PositioningEndToEnd, AKeyTheSourceLacksIsErrorSixtyTwo) {
+  const std::string reading = "Reading nodelist NODELIST.001 . . .\r\n";
+  const std::vector<Positioning> cases = {
+      {{"11:123"}, "NODELIST.001", kNodelist, "", ""},
+      {{"09:123"}, "NODELIST.001", kNodelist, "", ""},
+      {{"9:12"}, "NODELIST.001", kNodelist, reading, ""},
+      {{"10:78"}, "NODELIST.001", kNodelist, reading, ""},
+      // A segment file of one net holds no Zone line.
+      {{"9:123"}, "NODELIST.001", crlf({"Host,123,a,b,c,", ";"}), "", ""},
+      // A Ctrl-Z hides the rest of the file.
+      {{"9:123"}, "NODELIST.001", "Zone,9,z\r\n\x1aHost,123,a,b,c,\r\n;\r\n", reading, ""},
+      {{"MAKENL", "9:123"}, "MAKENL.CTL", crlf({"host,5,x,y,z,", "HOST,6,x,y,z,"}), "", ""},
+  };
+  for (const Positioning& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.contents));
+    ScratchDir dir;
+    writeBytes(dir.file(c.file), c.contents);
+    RunResult run = runNetdelt(dir.path, c.arguments);
+    bool makenl = c.file == "MAKENL.CTL";
+    std::string console = makenl ? "Processing MAKENL.CTL . . .\r\nReading nodelist  . . .\r\n"
+                                 : "Processing nodelist . . .\r\n" + c.consoleAfterBanner;
+    EXPECT_EQ(run.out, bannerText() + console);
+    EXPECT_EQ(run.err, "Error 62 seekSection\r\n");
+    EXPECT_EQ(run.status, 62);
+    // Neither the data file nor the report has been opened; MAKENL mode leaves its copy.
+    std::vector<std::string> files = {c.file};
+    if (makenl) files.push_back("netdelt.$$$");
+    EXPECT_EQ(listNames(dir.path), files);
+  }
+}
+
+}  // namespace
