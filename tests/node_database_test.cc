@@ -1,0 +1,134 @@
+// The record format, the text fields and the node index.
+#include <gtest/gtest.h>
+
+#include "database/data_file.h"
+#include "database/node_index.h"
+#include "run/fatal_error.h"
+#include "support/nodelist_text.h"
+#include "support/scratch.h"
+
+namespace {
+
+TEST(NodeRecord, LaysOutSeventyFiveLittleEndianBytes) {
+  NodeRecord record;
+  record.status = 2;
+  record.nodeNumber = -2;
+  record.sysop = fitField("Ann Harrow");
+  record.town = fitField(std::string(40, 'T'));
+  RecordBytes bytes = encodeRecord(record);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), recordBytes(2, -2, "Ann Harrow", std::string(36, 'T')));
+  EXPECT_EQ(bytes[1], 0xFE);
+  EXPECT_EQ(bytes[2], 0xFF);
+  NodeRecord back = decodeRecord(bytes.data());
+  EXPECT_EQ(back.nodeNumber, -2);
+  EXPECT_EQ(back.sysop, record.sysop);
+  EXPECT_EQ(back.town, record.town);
+}
+
+TEST(NodeRecord, FieldsAreFilledWithBlanksAndReadBackWithoutTrailingBlanks) {
+  EXPECT_EQ(fieldText(fitField("")), "");
+  EXPECT_EQ(fieldText(fitField("Glen Ridge")), "Glen Ridge");
+  EXPECT_EQ(fieldText(fitField("  lead")), "  lead");
+  EXPECT_EQ(fieldText(fitField(std::string(40, 'x'))), std::string(36, 'x'));
+  TextField nul = fitField("town");
+  nul[34] = '\0';
+  nul[35] = '\0';
+  EXPECT_EQ(fieldText(nul), std::string("town") + std::string(30, ' ') + std::string(2, '\0'));
+  TextField tab = fitField("town\t");
+  EXPECT_EQ(fieldText(tab), "town\t");
+}
+
+TEST(NodeRecord, StoresTheLowSixteenBitsOfANodeNumber) {
+  const std::vector<std::pair<std::int32_t, std::int16_t>> cases = {
+      {0, 0}, {32767, 32767}, {32768, -32768}, {65535, -1}, {65536, 0}, {-3, -3}, {100000, -31072}};
+  for (const auto& [number, stored] : cases) EXPECT_EQ(storedNodeNumber(number), stored) << number;
+}
+
+// A data file in a scratch directory holding records with the given node numbers.
+struct IndexFixture {
+  ScratchDir dir;
+  DataFile data;
+  NodeIndex index;
+  explicit IndexFixture(const std::vector<std::int16_t>& numbers) {
+    std::string bytes;
+    for (std::int16_t number : numbers) bytes += recordBytes(0, number, "s", "t");
+    writeBytes(dir.file("data"), bytes);
+    data = openDataFile(dir.file("data"));
+    index = createNodeIndex(data);
+    loadNodeIndex(index, data);
+  }
+};
+
+TEST(NodeIndex, FindsTheLowestUnhandledRecordOfANumber) {
+  IndexFixture f({5, 7, 5, -1, -32768, 0});
+  EXPECT_EQ(findNode(f.index, 5), 1);
+  markHandled(f.index, 1);
+  EXPECT_EQ(findNode(f.index, 5), 3);
+  markHandled(f.index, 3);
+  EXPECT_EQ(findNode(f.index, 5), 0);
+  // A stored -1 is node 65535 and unhandled until its record is dealt with; -32768 is 32768.
+  EXPECT_EQ(findNode(f.index, 65535), 4);
+  EXPECT_EQ(findNode(f.index, 32768), 5);
+  EXPECT_EQ(findNode(f.index, 9), 0);
+  EXPECT_EQ(findUnhandled(f.index), 2);
+  markHandled(f.index, 2);
+  markHandled(f.index, 6);
+  EXPECT_EQ(findUnhandled(f.index), 4);
+  markHandled(f.index, 4);
+  markHandled(f.index, 5);
+  EXPECT_EQ(findUnhandled(f.index), 0);
+  EXPECT_EQ(findNode(f.index, 65535), 0);
+}
+
+TEST(NodeIndex, RefusesNumbersOutsideSixteenBitsAndImpossibleTables) {
+  IndexFixture f({1});
+  for (std::int64_t number : {-1LL, 65536LL, -2147483648LL}) {
+    try {
+      findNode(f.index, number);
+      ADD_FAILURE() << number;
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.number, 6);
+    }
+  }
+  ScratchDir dir;
+  for (std::size_t size : {1u, 74u, 32768u * 75u}) {
+    writeBytes(dir.file("data"), std::string(size, '\0'));
+    DataFile data = openDataFile(dir.file("data"));
+    try {
+      createNodeIndex(data);
+      ADD_FAILURE() << size;
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.number, 9);
+    }
+  }
+  writeBytes(dir.file("data"), std::string(32767u * 75u + 74u, '\0'));
+  DataFile data = openDataFile(dir.file("data"));
+  EXPECT_EQ(createNodeIndex(data).size, 32767);
+}
+
+TEST(DataFile, ReadsZerosPastTheEndAndAppendsOverATrailingPiece) {
+  ScratchDir dir;
+  std::string two = recordBytes(0, 1, "a", "b") + recordBytes(2, 2, "c", "d");
+  writeBytes(dir.file("data"), two + "0123456789");
+  DataFile data = openDataFile(dir.file("data"));
+  EXPECT_EQ(recordCount(data), 2);
+  // Record 3 holds the trailing piece and then zeros; record 4 lies wholly past the end.
+  RecordBytes partial = encodeRecord(readRecord(data, 3));
+  EXPECT_EQ(std::string(partial.begin(), partial.end()), "0123456789" + std::string(65, '\0'));
+  EXPECT_EQ(encodeRecord(readRecord(data, 4)), RecordBytes{});
+  NodeRecord added;
+  added.nodeNumber = 9;
+  added.sysop = fitField("e");
+  added.town = fitField("f");
+  appendRecord(data, added);
+  EXPECT_EQ(recordCount(data), 3);
+  EXPECT_EQ(readBytes(dir.file("data")), two + recordBytes(0, 9, "e", "f"));
+  try {
+    writeRecord(data, 0, added);
+    ADD_FAILURE();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.number, 63);
+  }
+}
+
+}  // namespace
