@@ -62,7 +62,7 @@ TEST(CommandLine, AnswersEveryQuestionFromTheTokens) {
 
 TEST(CommandLine, KeepsEveryTokenPastTheTwentyFifth) {
   std::string tail;
-  for (int i = 0; i < 30; ++i) tail += "x" + std::to_string(i) + " ";
+  for (int i = 0; i < 30; ++i) tail.append("x").append(std::to_string(i)).append(" ");
   tail += "Dlast.dat 7:8";
   ArgumentList arguments = tokenizeCommandLine(tail);
   ASSERT_EQ(arguments.tokens.size(), 32u);

@@ -37,7 +37,7 @@ EntryHead parseEntryHead(std::string_view line) {
   EntryHead head;
   head.kind = entryKindOf(line);
   if (head.kind == EntryKind::Host) {
-    head.nodeText = "0";
+    head.nodeText.assign(1, '0');
     return head;
   }
   std::size_t first = line.find(',');

@@ -60,7 +60,10 @@ void processNet(const ArgumentList& arguments) {
 
 std::string elapsedText(double seconds) {
   long long whole = static_cast<long long>(std::floor(seconds));
-  return whole < 0 ? std::to_string(whole) : " " + std::to_string(whole);
+  // A blank stands in the place of the sign.
+  std::string text(whole < 0 ? "" : " ");
+  text.append(std::to_string(whole));
+  return text;
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The first run for a net, and a net followed through the bundled sample editions.
+#include <gtest/gtest.h>
+
+#include "support/nodelist_text.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+namespace {
+
+constexpr std::uint8_t kListed = 0, kDown = 2;
+
+TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
+  const std::vector<std::string> section = {
+      "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM",
+      "down,4,x,Eastfield,Bo_Tanner,",
+      "Hostel,99,x,Glen,Cy_Ward,",
+      ",4,x,Eastfield,Bo_Tanner,",
+      ",-3,x," + std::string(40, 'T') + ",Di__Quill_,",
+      ",65536,x,,,",
+      ",40000,x,Dale,Ed,",
+      "Pvt,&H10,x,Dale,Fay,",
+      "Zone,10,x,Far,Gil,",
+  };
+  // Only a line that is ";" alone ends the section; MAKENL.CTL loses such lines in its copy.
+  const std::string commentLike = ";x,not the end,x,y,z,";
+  std::string expectedReport = crlf({
+      "123/0 Ann Harrow, Millbrook added to database", "123/4 Bo Tanner, Eastfield added to database",
+      "123/0 Cy Ward, Glen added to database", "123/4 Bo Tanner, Eastfield added to database",
+      "123/-3 Di  Quill, " + std::string(36, 'T') + " added to database", "123/0 ,  added to database",
+      "123/-25536 Ed, Dale added to database", "123/16 Fay, Dale added to database", "123/10 Gil, Far added to database"});
+  std::string expectedData = recordBytes(kListed, 0, "Ann Harrow", "Millbrook") +
+                             recordBytes(kDown, 4, "Bo Tanner", "Eastfield") + recordBytes(kListed, 0, "Cy Ward", "Glen") +
+                             recordBytes(kListed, 4, "Bo Tanner", "Eastfield") +
+                             recordBytes(kListed, -3, "Di  Quill ", std::string(36, 'T')) +
+                             recordBytes(kListed, 0, "", "") + recordBytes(kListed, -25536, "Ed", "Dale") +
+                             recordBytes(kListed, 16, "Fay", "Dale") + recordBytes(kListed, 10, "Gil", "Far");
+
+  // Nodelist mode, with an empty data file there already.
+  {
+    ScratchDir dir;
+    std::vector<std::string> lines = {"Zone,9,z"};
+    lines.insert(lines.end(), section.begin(), section.end());
+    lines.push_back(commentLike);
+    lines.push_back(";");
+    writeBytes(dir.file("NODELIST.001"), crlf(lines));
+    writeBytes(dir.file("netdelt.dat"), "");
+    writeBytes(dir.file("netdelt.txt"), std::string(300, 'r'));
+    RunResult run = runNetdelt(dir.path, {"9:123"});
+    EXPECT_EQ(run.out, bannerText() + crlf({"Processing nodelist . . ."}) +
+                           runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", true));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readBytes(dir.file("netdelt.txt")), expectedReport + crlf({"123/0 z, y added to database"}));
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), expectedData + recordBytes(kListed, 0, "z", "y"));
+    EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+  }
+  // MAKENL mode: the converted copy stays behind.
+  {
+    ScratchDir dir;
+    std::vector<std::string> lines = {"; Our net", ""};
+    lines.insert(lines.end(), section.begin(), section.end());
+    lines.push_back(commentLike);
+    writeBytes(dir.file("MAKENL.CTL"), crlf(lines));
+    RunResult run = runNetdelt(dir.path, {"Oreport.txt", "MAKENL", "Dnet.dat", "9:123"});
+    EXPECT_EQ(run.out, bannerText() + crlf({"Processing MAKENL.CTL . . ."}) +
+                           runConsole("Reading nodelist  . . .", "NET.DAT", "REPORT.TXT", true));
+    EXPECT_EQ(readBytes(dir.file("report.txt")), expectedReport);
+    EXPECT_EQ(readBytes(dir.file("net.dat")), expectedData);
+    EXPECT_EQ(readBytes(dir.file("netdelt.$$$")), crlf(section) + crlf({";"}));
+  }
+}
+
+TEST(FirstBuildEndToEnd, AHostOnlySectionGivesOneRecordAndNoHeader) {
+  ScratchDir dir;
+  writeBytes(dir.file("NODELIST.001"), crlf({"Zone,9,z", "Host,123,x,Millbrook,Ann_Harrow,", ";"}));
+  RunResult run = runNetdelt(dir.path, {"9:123"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readBytes(dir.file("netdelt.txt")), crlf({"123/0 Ann Harrow, Millbrook added to database"}));
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(kListed, 0, "Ann Harrow", "Millbrook"));
+}
+
+TEST(MakenlComparisonEndToEnd, TheCompactedCopyTakesTheConvertedCopysName) {
+  ScratchDir dir;
+  writeBytes(dir.file("MAKENL.CTL"), crlf({"Host,5,x,Millbrook,Ann_Harrow,", ",2,x,Dale,Bo,"}));
+  writeBytes(dir.file("netdelt.dat"), recordBytes(kListed, 0, "Ann Harrow", "Millbrook") +
+                                          recordBytes(kListed, 3, "Cy", "Dale"));
+  RunResult run = runNetdelt(dir.path, {"MAKENL", "9:123"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
+            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
+                  "123/2 Bo, Dale is a new node.", "123/3 Cy, Dale has disappeared.",
+                  "123/3 Cy, Dale has been deleted from nodelist"}));
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
+            recordBytes(kListed, 0, "Ann Harrow", "Millbrook") + recordBytes(kListed, 2, "Bo", "Dale"));
+  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.txt"}));
+}
+
+// The three editions bundled in examples/, run one after another as a sysop would.
+TEST(SampleEditionsEndToEnd, FollowTheNetThroughThreeEditions) {
+  ScratchDir dir;
+  const std::string examples = std::string(NETDELT_SOURCE_DIR) + "/examples/";
+  int number = 0;
+  for (const char* edition : {"NODELIST.001", "NODELIST.008", "NODELIST.015"}) {
+    SCOPED_TRACE(edition);
+    ++number;
+    for (const std::string& name : listNames(dir.path)) {
+      if (name.rfind("NODELIST.", 0) == 0) std::remove(dir.file(name).c_str());
+    }
+    writeBytes(dir.file(edition), readBytes(examples + edition));
+    RunResult run = runNetdelt(dir.path, {"9:123"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, bannerText() + crlf({"Processing nodelist . . ."}) +
+                           runConsole(std::string("Reading nodelist ") + edition + " . . .", "NETDELT.DAT",
+                                      "NETDELT.TXT", number == 1));
+    std::string report = readBytes(dir.file("netdelt.txt"));
+    if (number > 1) report = withoutTitleDate(report);
+    EXPECT_EQ(report,
+              readBytes(examples + "expected/report-" + std::to_string(number) + "-" + edition + ".txt"));
+  }
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
+            recordBytes(kListed, 0, "Ann Harrow", "Millbrook") + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
+                recordBytes(kListed, 3, "Di Quill", "Westbury") + recordBytes(kDown, 5, "Jo Keel", "Millbrook") +
+                recordBytes(kListed, 7, "Kim Lund", "Eastfield") + recordBytes(kListed, 12, "Ivy Penn", "Millbrook") +
+                recordBytes(kListed, 14, "Lee Owens", "Westbury"));
+  // The same edition once more: nothing to report.
+  RunResult again = runNetdelt(dir.path, {"9:123"});
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
+            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
+                  "There have been no changes to Net 123"}));
+}
+
+}  // namespace
