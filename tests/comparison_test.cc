@@ -220,3 +220,29 @@ TEST(ComparisonEndToEnd, AStaleTemporaryFileIsReplacedAndTheDataFileKeepsItsName
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComparisonEndToEnd, ATitleBeyondSixteenBitsStopsBeforeTheHeader) {
+  for (std::size_t netLength : {32715u, 32716u}) {
+    SCOPED_TRACE(netLength);
+    std::string net(netLength, '7');
+    ScratchDir dir;
+    writeBytes(dir.file("NODELIST.001"), crlf({"Zone,9,z", "Host," + net + ",x,Glen,Host,", ";"}));
+    std::string data = recordBytes(kListed, 0, "Host", "Glen");
+    writeBytes(dir.file("netdelt.dat"), data);
+    RunResult run = runNetdelt(dir.path, {"9:" + net});
+    std::string report = readBytes(dir.file("netdelt.txt"));
+    if (netLength == 32715u) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(report.size(), 2u * 32767u + 6u + 34u + netLength + 2u);
+    } else {
+      EXPECT_EQ(run.err, "Error 6 writeReportHeader\r\n");
+      EXPECT_EQ(run.status, 6);
+      EXPECT_EQ(report, "");
+    }
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), data);
+  }
+}
+
+}  // namespace
