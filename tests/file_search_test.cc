@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +68,7 @@ TEST(FileSearchOnPosix, TakesTheFirstOrdinaryFileInListingOrder) {
     }
   }
   ASSERT_FALSE(expected.empty());
-  std::string here = get_current_dir_name();
+  std::string here = std::filesystem::current_path().string();
   ASSERT_EQ(chdir(dir.path.c_str()), 0);
   std::string found = findFirstFile("nodelist.*");
   std::string none = findFirstFile("other.*");
