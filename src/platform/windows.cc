@@ -114,8 +114,9 @@ DWORD openAttributes(HANDLE handle) {
   return info.dwFileAttributes;
 }
 
-// Opens `name` as it stands, with the reparse point itself in hand when it is one, never its
-// target; `refused` lists the kinds of entry that are closed again and refused access.
+// Opens `name` with the extra `flags` (FILE_FLAG_OPEN_REPARSE_POINT: the link itself, never its
+// target). An entry with any of the `refused` attributes is closed again and refused access.
+// Others may read, write and rename the file meanwhile, as on POSIX, where nothing locks.
 int openAsItStands(const std::string& name, DWORD access, DWORD disposition, DWORD flags, DWORD refused,
                    bool creating, HANDLE& handle) {
   handle = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -144,7 +145,6 @@ void writeStdout(const std::string& bytes) { writeAll(STD_OUTPUT_HANDLE, bytes);
 void writeStderr(const std::string& bytes) { writeAll(STD_ERROR_HANDLE, bytes); }
 
 int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
-  // Others may read, write and rename the file meanwhile, as on POSIX, where nothing locks.
   // A directory is never a file here, whatever the system would allow.
   const DWORD directory = FILE_ATTRIBUTE_DIRECTORY;
   // Links are refused for the temporary file, so that it is never written through one.
