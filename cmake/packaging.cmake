@@ -38,8 +38,8 @@ if(WIN32)
   if(EXISTS ${PROJECT_SOURCE_DIR}/README.md)
     install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   endif()
-  # Windows has no man; where groff is at hand (a cross build) the manual goes along as
-  # plain text.
+  # Windows has no man: where groff is at hand (a cross build on Linux) the manual page goes
+  # along rendered as UTF-8 text.
   find_program(NETDELT_GROFF groff)
   if(NETDELT_GROFF)
     set(manual_text ${PROJECT_BINARY_DIR}/netdelt-manual.txt)
