@@ -1,0 +1,124 @@
+#include "robustness/fault_walk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string settle(const NetScenario& scenario, const ScratchDir& directory);
+
+std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& calls) {
+  std::vector<Progress> progress;
+  Progress now;
+  for (const TracedCall& call : calls) {
+    progress.push_back(now);
+    std::string file = call.fileName();
+    bool succeeded = call.result >= 0;
+    if (call.name == "openat" && succeeded && file == "netdelt.dat") now.dataOpened = true;
+    if (call.name == "openat" && succeeded && file == "netdelt.txt") now.reportOpened = true;
+    if (call.name == "pwrite64" && file == "netdelt.dat") ++now.dataWrites;
+    if (call.name == "pwrite64" && file == "netdelt.$$$") now.copyWritten = true;
+    if (call.name == "write" && file == "netdelt.txt")
+      now.reportBytes += static_cast<std::size_t>(call.result);
+    if (call.name == "write" && call.descriptor == 1) ++now.consoleLines;
+    if (call.name.rfind("rename", 0) == 0 && succeeded) now.renamed = true;
+  }
+  progress.push_back(now);
+  return progress;
+}
+
+Baseline runBaseline(const NetScenario& scenario) {
+  ScratchDir directory;
+  placeScenario(scenario, directory);
+  RunResult run;
+  Baseline baseline;
+  baseline.calls = traceCalls(directory.path, scenario.arguments, kFileCalls, run);
+  baseline.progress = progressBeforeEachCall(baseline.calls);
+  baseline.console = run.out;
+  baseline.report = readBytes(directory.file("netdelt.txt"));
+  // The model of the run must be the run itself.
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(baseline.progress.back().dataWrites, scenario.writes.size());
+  std::string data = readBytes(directory.file("netdelt.dat"));
+  EXPECT_TRUE(data == scenario.dataAfter) << "data file:\n"
+                                          << describeRecords(data) << "expected:\n"
+                                          << describeRecords(scenario.dataAfter);
+  EXPECT_EQ(maskTitleDate(baseline.report), reportWith(scenario, scenario.reportLines.size()));
+  baseline.settledData = settle(scenario, directory);
+  return baseline;
+}
+
+std::string firstLines(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t line = 0; line < count && end != std::string::npos; ++line) {
+    end = text.find("\r\n", end);
+    if (end != std::string::npos) end += 2;
+  }
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+std::string withoutLine(const std::string& text, std::size_t index) {
+  std::string before = firstLines(text, index);
+  std::string through = firstLines(text, index + 1);
+  return before + text.substr(through.size());
+}
+
+void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, const Progress& progress) {
+  std::string path = directory.file("netdelt.dat");
+  if (!scenario.dataBefore && !progress.dataOpened) {
+    EXPECT_FALSE(pathExists(path)) << "a data file before the run opened one";
+    return;
+  }
+  ASSERT_TRUE(isRegularFile(path)) << "the data file is gone";
+  std::string data = readBytes(path);
+  EXPECT_EQ(data.size() % 75, 0u) << "not a whole number of records";
+  std::string expected =
+      progress.renamed ? scenario.dataAfter : dataAfterWrites(scenario, progress.dataWrites);
+  EXPECT_TRUE(data == expected) << "data file:\n"
+                                << describeRecords(data) << "expected after " << progress.dataWrites
+                                << " writes" << (progress.renamed ? " and the rename" : "") << ":\n"
+                                << describeRecords(expected);
+}
+
+// Runs the program until it reports no changes (at most three times); the data file then.
+std::string settle(const NetScenario& scenario, const ScratchDir& directory) {
+  for (int run = 0; run < 3; ++run) {
+    RunResult result = runNetdelt(directory.path, scenario.arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    if (maskTitleDate(readBytes(directory.file("netdelt.txt"))) == noChangesReport("2", "100")) break;
+    EXPECT_LT(run, 2) << "still changes after three runs";
+  }
+  return readBytes(directory.file("netdelt.dat"));
+}
+
+void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,
+                    const Progress& progress) {
+  RunResult rerun = runNetdelt(directory.path, scenario.arguments);
+  EXPECT_EQ(rerun.status, 0) << rerun.err;
+  EXPECT_EQ(rerun.err, "");
+  std::string expected = dataAfterRerun(scenario, progress.dataWrites, progress.renamed);
+  std::string data = readBytes(directory.file("netdelt.dat"));
+  EXPECT_TRUE(data == expected) << "data file after the rerun:\n"
+                                << describeRecords(data) << "expected:\n"
+                                << describeRecords(expected);
+  data = settle(scenario, directory);
+  EXPECT_TRUE(data == baseline.settledData) << "settled data file:\n"
+                                            << describeRecords(data) << "expected:\n"
+                                            << describeRecords(baseline.settledData);
+  std::vector<std::string> names;
+  for (const auto& input : scenario.inputs) names.push_back(input.first);
+  names.push_back("netdelt.dat");
+  names.push_back("netdelt.txt");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(listNames(directory.path), names);
+}

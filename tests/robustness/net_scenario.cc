@@ -1,0 +1,237 @@
+#include "robustness/net_scenario.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "support/nodelist_text.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
+
+std::vector<std::string> concat(std::vector<std::string> first, const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// The other zones and nets of the nodelist, before and after net 100 of zone 2. Zone 1 has a
+// net 100 of its own and zone 2 a net 1000, so that only the right zone and the whole net
+// number find the section.
+const std::vector<std::string> kLinesBefore = {
+    ";A Invented nodelist for the fault tests",
+    "Zone,1,Zone_One,Far_Away,Zoe_Zonal,1-100-555-0000,9600,CM",
+    "Host,100,Other_Hub,Elsewhere,Oli_Other,1-100-555-0100,9600,CM",
+    ",1,Other_Node,Elsewhere,Pat_Other,1-100-555-0101,9600,CM",
+    ";",
+    "Zone,2,Zone_Two,Middle,Zack_Zoner,2-200-555-0000,9600,CM",
+    "Region,20,Region_20,Middle,Rae_Region,2-200-555-0020,9600,CM",
+    "Host,1000,Net_1000_Hub,Nearby,Nia_Nearby,2-1000-555-0000,9600,CM",
+    ",1,Near_Node,Nearby,Ned_Near,2-1000-555-0001,9600,CM",
+    ";",
+};
+const std::vector<std::string> kLinesAfter = {
+    ";",
+    "Host,1001,Net_1001_Hub,Far_Field,Ray_Far,2-1001-555-0000,9600,CM",
+    ",1,Field_Node,Far_Field,Sue_Field,2-1001-555-0001,9600,CM",
+    ";",
+};
+
+// The section is ended by the ";" line that begins `kLinesAfter`.
+std::string nodelistWith(const std::vector<std::string>& section) {
+  return crlf(concat(concat(kLinesBefore, section), kLinesAfter)) + "\x1a";
+}
+
+std::string makenlControlWith(const std::vector<std::string>& section) {
+  return crlf(concat({"; MAKENL control file for net 100 (invented)", ";", "", "MAKE NET 100"}, section));
+}
+
+}  // namespace
+
+std::string record(std::uint8_t status, std::int16_t nodeNumber, const std::string& sysop,
+                   const std::string& town) {
+  return recordBytes(status, nodeNumber, sysop, town);
+}
+
+NetScenario comparisonScenario(bool makenlMode) {
+  const std::vector<std::string> section = {
+      "Host,100,Net_100_Hub,Alpha_Town,Ann_Host,2-100-555-0100,9600,CM,XA",
+      "Down,1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM",
+      ",2,Glen_BBS,Gamma_Glen,Cid_Two,2-100-555-0102,9600,CM",
+      ",3,Dale_Line,Delta_Dale,Dot_Newname,2-100-555-0103,9600,CM",
+      ",10,Lake_Link,Lambda_Lake,Kim_Ten,2-100-555-0110,9600,CM",
+      "Hold,4,New_Site,Epsilon_New,Eve_Four,2-100-555-0104,9600,CM",
+      "Down,6,End_Station,Eta_End,Gus_Six,2-100-555-0106,9600,CM",
+      "down,7,Theta_Hub,Theta_Town,Hal_Renamed,2-100-555-0107,9600,CM",
+      "Pvt,9,Key_Point,Kappa_Key,Jon_Nine,-Unpublished-,9600,CM",
+      "Down,11,Moor_Gate,Mu_Moor,Lou_Eleven,2-100-555-0111,9600,CM",
+  };
+  NetScenario scenario;
+  if (makenlMode) {
+    scenario.inputs["MAKENL.CTL"] = makenlControlWith(section);
+    scenario.arguments = {"MAKENL", "2:100"};
+  } else {
+    scenario.inputs["NODELIST.123"] = nodelistWith(section);
+    scenario.arguments = {"2:100"};
+  }
+  scenario.dataBefore = joined({
+      record(kListed, 0, "Ann Host", "Alpha Town"),
+      record(kListed, 1, "Bob One", "Beta Bay"),
+      record(kDown, 2, "Cid Two", "Gamma Glen"),
+      record(kListed, 3, "Dot Three", "Delta Dale"),
+      record(kListed, 4, "Eve Four", "Epsilon"),
+      record(kListed, 5, "Fay Five", "Zeta Zone"),
+      record(kDown, 6, "Gus Six", "Eta End"),
+      record(kListed, 7, "Hal Seven", "Theta Town"),
+      record(kListed, 8, "Ivy Eight", "Iota Isle"),
+      record(kListed, 9, "Jon Nine", "Kappa Key"),
+  });
+  scenario.writes = {
+      {2, record(kDown, 1, "Bob One", "Beta Bay"), "writeRecord", 0, 0},
+      {3, record(kListed, 2, "Cid Two", "Gamma Glen"), "writeRecord", 1, 0},
+      {4, record(kListed, 3, "Dot Newname", "Delta Dale"), "writeRecord", 3, 0},
+      {11, record(kListed, 10, "Kim Ten", "Lambda Lake"), "appendRecord", 3, 0},
+      {5, record(kListed, 4, "Eve Four", "Epsilon New"), "writeRecord", 5, 0},
+      {8, record(kDown, 7, "Hal Seven", "Theta Town"), "writeRecord", 5, 0},
+      {8, record(kDown, 7, "Hal Renamed", "Theta Town"), "writeRecord", 7, 0},
+      {12, record(kListed, 11, "Lou Eleven", "Mu Moor"), "appendRecord", 7, 10},
+      {6, record(kRemoved, 5, "Fay Five", "Zeta Zone"), "writeRecord", 9, 0},
+      {9, record(kRemoved, 8, "Ivy Eight", "Iota Isle"), "writeRecord", 10, 0},
+  };
+  scenario.dataAfter = joined({
+      record(kListed, 0, "Ann Host", "Alpha Town"),
+      record(kDown, 1, "Bob One", "Beta Bay"),
+      record(kListed, 2, "Cid Two", "Gamma Glen"),
+      record(kListed, 3, "Dot Newname", "Delta Dale"),
+      record(kListed, 4, "Eve Four", "Epsilon New"),
+      record(kDown, 6, "Gus Six", "Eta End"),
+      record(kDown, 7, "Hal Renamed", "Theta Town"),
+      record(kListed, 9, "Jon Nine", "Kappa Key"),
+      record(kListed, 10, "Kim Ten", "Lambda Lake"),
+      record(kListed, 11, "Lou Eleven", "Mu Moor"),
+  });
+  scenario.reportHead = reportHeader("2", "100");
+  scenario.reportLines = {
+      "100/1 Bob One, Beta Bay marked DOWN",
+      "100/2 Cid Two, Gamma Glen was down, now back up",
+      "100/3 Dot Newname, Delta Dale sysop name has changed from Dot Three",
+      "100/10 Kim Ten, Lambda Lake is a new node.",
+      "100/4 Eve Four town has changed from Epsilon to Epsilon New" + std::string(25, ' '),
+      "100/7 Hal Seven, Theta Town marked DOWN",
+      "100/7 Hal Renamed, Theta Town sysop name has changed from Hal Seven",
+      "100/11 Lou Eleven, Mu Moor is a new node.",
+      "100/5 Fay Five, Zeta Zone has disappeared.",
+      "100/8 Ivy Eight, Iota Isle has disappeared.",
+      "100/5 Fay Five, Zeta Zone has been deleted from nodelist",
+      "100/8 Ivy Eight, Iota Isle has been deleted from nodelist",
+  };
+  scenario.reportPlace = "finishReport";
+  return scenario;
+}
+
+NetScenario firstBuildScenario() {
+  NetScenario scenario;
+  scenario.inputs["NODELIST.045"] = nodelistWith({
+      "Host,100,Net_100_Hub,Alpha_Town,Ann_Host,2-100-555-0100,9600,CM,XA",
+      ",1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM",
+      "Down,2,Glen_BBS,Gamma_Glen,Cid_Two,2-100-555-0102,9600,CM",
+      ",3,Dale_Line,Delta_Dale,Dot_Three,2-100-555-0103,9600,CM",
+      "Hold,4,Old_Site,Epsilon,Eve_Four,2-100-555-0104,9600,CM",
+      ",5,Zone_Point,Zeta_Zone,Fay_Five,2-100-555-0105,9600,CM",
+  });
+  scenario.arguments = {"2:100"};
+  const std::vector<std::pair<std::uint8_t, std::vector<std::string>>> nodes = {
+      {kListed, {"0", "Ann Host", "Alpha Town"}}, {kListed, {"1", "Bob One", "Beta Bay"}},
+      {kDown, {"2", "Cid Two", "Gamma Glen"}},    {kListed, {"3", "Dot Three", "Delta Dale"}},
+      {kListed, {"4", "Eve Four", "Epsilon"}},    {kListed, {"5", "Fay Five", "Zeta Zone"}},
+  };
+  for (const auto& [status, texts] : nodes) {
+    std::int64_t number = static_cast<std::int64_t>(scenario.writes.size()) + 1;
+    scenario.writes.push_back(
+        {number, record(status, static_cast<std::int16_t>(std::stoi(texts[0])), texts[1], texts[2]),
+         "buildDatabase", scenario.writes.size(), 0});
+    scenario.dataAfter += scenario.writes.back().bytes;
+    scenario.reportLines.push_back("100/" + texts[0] + " " + texts[1] + ", " + texts[2] +
+                                   " added to database");
+  }
+  scenario.reportPlace = "finishRun";
+  scenario.firstBuild = true;
+  return scenario;
+}
+
+void placeScenario(const NetScenario& scenario, const ScratchDir& directory) {
+  for (const auto& [name, bytes] : scenario.inputs) writeBytes(directory.file(name), bytes);
+  if (scenario.dataBefore) writeBytes(directory.file("netdelt.dat"), *scenario.dataBefore);
+}
+
+std::string dataAfterWrites(const NetScenario& scenario, std::size_t count) {
+  std::string data = scenario.dataBefore.value_or("");
+  for (std::size_t k = 0; k < count && k < scenario.writes.size(); ++k) {
+    const DataWrite& write = scenario.writes[k];
+    std::size_t offset = static_cast<std::size_t>(write.record - 1) * 75;
+    if (data.size() < offset + 75) data.resize(offset + 75, '\0');
+    data.replace(offset, 75, write.bytes);
+  }
+  return data;
+}
+
+std::string dataAfterRerun(const NetScenario& scenario, std::size_t count, bool renamed) {
+  if (!scenario.firstBuild) {
+    std::string data = scenario.dataAfter;
+    for (std::size_t k = 0; k < scenario.writes.size() && (renamed || k < count); ++k) {
+      std::int64_t final = scenario.writes[k].downLineFinalRecord;
+      if (final != 0) data[static_cast<std::size_t>(final - 1) * 75] = static_cast<char>(kDown);
+    }
+    return data;
+  }
+  if (renamed || count == 0) return scenario.dataAfter;
+  std::string data = dataAfterWrites(scenario, count);
+  for (std::size_t k = count; k < scenario.writes.size(); ++k) {
+    std::string appended = scenario.writes[k].bytes;
+    appended[0] = static_cast<char>(kListed);
+    data += appended;
+  }
+  return data;
+}
+
+std::string reportWith(const NetScenario& scenario, std::size_t lines) {
+  std::vector<std::string> kept(scenario.reportLines.begin(),
+                                scenario.reportLines.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                   lines, scenario.reportLines.size())));
+  return scenario.reportHead + crlf(kept);
+}
+
+std::string describeRecords(const std::string& data) {
+  std::string text = std::to_string(data.size()) + " bytes\n";
+  for (std::size_t offset = 0; offset + 75 <= data.size(); offset += 75) {
+    int number = static_cast<std::int16_t>(static_cast<unsigned char>(data[offset + 1]) |
+                                           (static_cast<unsigned char>(data[offset + 2]) << 8));
+    text += "  #" + std::to_string(offset / 75 + 1) + " status " +
+            std::to_string(static_cast<unsigned char>(data[offset])) + " node " + std::to_string(number) +
+            " '" + data.substr(offset + 3, 36) + "' '" + data.substr(offset + 39, 36) + "'\n";
+  }
+  if (data.size() % 75 != 0) text += "  and a piece of " + std::to_string(data.size() % 75) + " bytes\n";
+  return text;
+}
+
+std::string reportHeader(const std::string& zone, const std::string& net) {
+  std::string title = "LIST OF CHANGES TO ZONE " + zone + " NET " + net + "     <date>  <time>";
+  return crlf({title, std::string(zone.size() + net.size() + 51, '-'), ""});
+}
+
+std::string noChangesReport(const std::string& zone, const std::string& net) {
+  return reportHeader(zone, net) + crlf({"There have been no changes to Net " + net});
+}
+
+std::string maskTitleDate(const std::string& report) {
+  static const std::string kTitleStart = "LIST OF CHANGES TO ZONE ";
+  if (report.compare(0, kTitleStart.size(), kTitleStart) != 0) return report;
+  std::size_t end = report.find("\r\n");
+  std::string title = report.substr(0, end);
+  static const std::regex date("     [0-9]{2}-[0-9]{2}-[0-9]{4}  [0-9]{2}:[0-9]{2}$");
+  title = std::regex_replace(title, date, "     <date>  <time>");
+  return title + (end == std::string::npos ? "" : report.substr(end));
+}

@@ -1,0 +1,94 @@
+#include "robustness/syscall_trace.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "support/scratch.h"
+
+namespace {
+
+// strace ptrace-attaches to the program, so LeakSanitizer, which needs to do the same at exit,
+// must stay out of the way in a sanitizer build.
+std::vector<std::string> straceCommand() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string asan =
+      "ASAN_OPTIONS=" + std::string(options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+  return {"env", asan, "strace", "-f"};
+}
+
+// The text of a quoted strace string starting at `text[at]` == '"', escapes left as printed.
+std::string quoted(const std::string& text, std::size_t at) {
+  std::string value;
+  for (std::size_t i = at + 1; i < text.size() && text[i] != '"'; ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) value += text[i++];
+    value += text[i];
+  }
+  return value;
+}
+
+bool parseLine(const std::string& line, TracedCall& call) {
+  std::size_t i = 0;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+  while (i < line.size() && line[i] == ' ') ++i;
+  std::size_t nameStart = i;
+  while (i < line.size() && (std::islower(static_cast<unsigned char>(line[i])) ||
+                             std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '_')) {
+    ++i;
+  }
+  if (i == nameStart || i >= line.size() || line[i] != '(') return false;
+  call.name = line.substr(nameStart, i - nameStart);
+  std::size_t arguments = i + 1;
+  if (std::isdigit(static_cast<unsigned char>(line[arguments]))) {
+    call.descriptor = std::atoi(line.c_str() + arguments);
+    std::size_t open = line.find('<', arguments), close = line.find('>', arguments);
+    std::size_t comma = line.find(',', arguments);
+    if (open != std::string::npos && close != std::string::npos &&
+        (comma == std::string::npos || open < comma)) {
+      call.path = line.substr(open + 1, close - open - 1);
+    }
+  } else if (std::size_t quote = line.find('"', arguments); quote != std::string::npos) {
+    call.path = quoted(line, quote);
+  }
+  std::size_t equals = line.rfind(") = ");
+  if (equals != std::string::npos) call.result = std::atol(line.c_str() + equals + 4);
+  return true;
+}
+
+}  // namespace
+
+const char* const kFileCalls =
+    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,rename,renameat,"
+    "renameat2,"
+    "unlink,unlinkat";
+
+std::string TracedCall::fileName() const {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<TracedCall> traceCalls(const std::string& directory, const std::vector<std::string>& arguments,
+                                   const std::string& names, RunResult& run) {
+  ScratchDir listing;
+  std::vector<std::string> prefix = straceCommand();
+  prefix.insert(prefix.end(), {"-y", "-o", listing.file("calls"), "-e", "trace=" + names});
+  run = runNetdeltUnder(prefix, directory, arguments);
+  std::istringstream lines(readBytes(listing.file("calls")));
+  std::vector<TracedCall> calls;
+  std::map<std::string, int> seen;
+  for (std::string line; std::getline(lines, line);) {
+    TracedCall call;
+    if (!parseLine(line, call)) continue;
+    call.occurrence = ++seen[call.name];
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action) {
+  std::vector<std::string> prefix = straceCommand();
+  prefix.insert(prefix.end(), {"-o", "/dev/null", "-e", "trace=" + name, "-e",
+                               "inject=" + name + ":" + action + ":when=" + std::to_string(occurrence)});
+  return prefix;
+}

@@ -1,0 +1,36 @@
+// Watching and tampering with the program's system calls from outside, through strace: a
+// listing of the calls a run makes, and the command prefix that kills the program at one of
+// them or makes one of them fail.
+#ifndef NETDELT_TESTS_ROBUSTNESS_SYSCALL_TRACE_H_
+#define NETDELT_TESTS_ROBUSTNESS_SYSCALL_TRACE_H_
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+// One call of a listing.
+struct TracedCall {
+  std::string name;     // "write", "pwrite64", "openat", ...
+  int occurrence = 0;   // 1 for the first call of this name in the run, 2 for the second, ...
+  int descriptor = -1;  // the first argument when it is a file descriptor
+  std::string path;     // the file behind that descriptor, or the first file name argument
+  long result = 0;      // the value returned
+
+  // The last component of `path`.
+  std::string fileName() const;
+};
+
+// The system calls that create, change, replace, delete, open or close files.
+extern const char* const kFileCalls;
+
+// Runs netdelt in `directory` under strace and returns the calls named in `names` (strace's
+// comma-separated syscall set) in the order they were made; `run` receives how it ended.
+std::vector<TracedCall> traceCalls(const std::string& directory, const std::vector<std::string>& arguments,
+                                   const std::string& names, RunResult& run);
+
+// The command prefix that applies `action` (strace's "signal=KILL", "error=ENOSPC", ...) to
+// the `occurrence`th call of `name` and to no other call.
+std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action);
+
+#endif  // NETDELT_TESTS_ROBUSTNESS_SYSCALL_TRACE_H_
