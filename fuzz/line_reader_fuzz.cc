@@ -1,0 +1,94 @@
+// The line reader on hostile bytes. The first input byte picks the read buffer's size (1..64),
+// so that a CR LF, a Ctrl-Z or the file's end falls on every side of a refill; the rest is the
+// file. The lines read must be exactly the lines the reading rules give, and the source must
+// then be at its end, with a further read stopping with error 62.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "nodelist/line_source.h"
+#include "platform/error_numbers.h"
+#include "run/fatal_error.h"
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kEndOfData = 26;
+
+// The rules written out plainly: the data is everything before the first Ctrl-Z; a line ends at
+// a CR (with one LF right after it eaten) or at the end of the data.
+std::vector<std::string> expectedLines(std::string_view file) {
+  std::string_view data = file.substr(0, file.find(kEndOfData));
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < data.size()) {
+    std::size_t cr = data.find(kCarriageReturn, at);
+    if (cr == std::string_view::npos) {
+      lines.emplace_back(data.substr(at));
+      break;
+    }
+    lines.emplace_back(data.substr(at, cr - at));
+    at = cr + 1;
+    if (at < data.size() && data[at] == kLineFeed) ++at;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::size_t bufferSize = 1 + data[0] % 64;
+  std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string path = scratchDirectory() + "/input";
+  writeWholeFile(path, file);
+
+  std::vector<std::string> lines;
+  bool stoppedAtEnd = false;
+  try {
+    LineSource source = openLineSource(path, "fuzz", bufferSize);
+    std::string line;
+    while (!atEnd(source, "fuzz")) {
+      readLine(source, line, "fuzz");
+      lines.push_back(line);
+    }
+    FUZZ_CHECK(atEnd(source, "fuzz"), data, size);  // asking again changes nothing
+    try {
+      readLine(source, line, "fuzz");
+    } catch (const FatalError& error) {
+      FUZZ_CHECK(error.number == errors::InputPastEnd, data, size);
+      stoppedAtEnd = true;
+    }
+    closeLineSource(source, "fuzz");
+  } catch (const FatalError&) {
+    // Reading up to the end never runs past it.
+    propertyFailed("a fatal error before the end of the data", data, size);
+  }
+  FUZZ_CHECK(stoppedAtEnd, data, size);
+
+  for (const std::string& line : lines) {
+    FUZZ_CHECK(line.find(kCarriageReturn) == std::string::npos, data, size);
+    FUZZ_CHECK(line.find(kEndOfData) == std::string::npos, data, size);
+  }
+  FUZZ_CHECK(lines == expectedLines(file), data, size);
+
+  // Joined back with the ends they had, the lines give the data up to its first Ctrl-Z.
+  std::string_view rest = file.substr(0, file.find(kEndOfData));
+  for (const std::string& line : lines) {
+    FUZZ_CHECK(rest.substr(0, line.size()) == line, data, size);
+    rest.remove_prefix(line.size());
+    if (rest.empty()) {
+      FUZZ_CHECK(&line == &lines.back(), data, size);  // only the last line ends with the data
+      break;
+    }
+    FUZZ_CHECK(rest[0] == kCarriageReturn, data, size);
+    rest.remove_prefix(1);
+    if (!rest.empty() && rest[0] == kLineFeed) rest.remove_prefix(1);
+  }
+  FUZZ_CHECK(rest.empty(), data, size);
+  return 0;
+}
