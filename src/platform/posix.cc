@@ -69,6 +69,9 @@ void writeAll(int descriptor, const std::string& bytes) {
 void initProcess() {
   // A reader that goes away must not kill the run; console writes simply fail then.
   ::signal(SIGPIPE, SIG_IGN);
+  // A write past the file size limit must fail (EFBIG, a full disk to the program) rather than
+  // kill the run before it can report the stop.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void writeStdout(const std::string& bytes) { writeAll(STDOUT_FILENO, bytes); }
