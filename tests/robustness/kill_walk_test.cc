@@ -34,8 +34,9 @@ void walkKills(const NetScenario& scenario) {
     } else {
       EXPECT_FALSE(pathExists(reportPath));
     }
-    for (const auto& [name, bytes] : scenario.inputs)
+    for (const auto& [name, bytes] : scenario.inputs) {
       EXPECT_TRUE(readBytes(directory.file(name)) == bytes) << name;
+    }
     expectRecovery(scenario, baseline, directory, progress);
     if (testing::Test::HasFailure()) return;  // one failing kill point tells enough
   }

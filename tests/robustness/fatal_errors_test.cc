@@ -1,0 +1,685 @@
+// Every fatal error that can arise on Linux, each from its real condition, with exactly what
+// the stop leaves: the console, the one line on standard error, the exit status, and every
+// entry of the directory afterwards (data file, report, netdelt.$$$, links, directories).
+//
+// Not among them: 74 (a rename to another drive) cannot arise, since the data file's name
+// cannot hold a directory ("/" separates tokens on the command line) and a data file that is
+// a link is replaced as a link, within the current directory. 57 (a device error) needs a
+// failing device. 53 arises only when a file vanishes between the directory search and its
+// open; it is shown below the whole program and with the open made to fail. The temporary
+// file's own stops (a link planted as netdelt.$$$) are in temporary_file_test.cc.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "nodelist/file_search.h"
+#include "nodelist/nodelist_reader.h"
+#include "robustness/directory_snapshot.h"
+#include "robustness/measured_run.h"
+#include "robustness/net_scenario.h"
+#include "robustness/syscall_trace.h"
+#include "run/fatal_error.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NETDELT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NETDELT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+const std::string kZone = "Zone,2,Zone_Two,Middle,Zack_Zoner,2-200-555-0000,9600,CM";
+const std::string kHost = "Host,100,Net_100_Hub,Alpha_Town,Ann_Host,2-100-555-0100,9600,CM";
+const std::string kNode1 = ",1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM";
+const std::string kNode2 = ",2,Glen_BBS,Gamma_Glen,Cid_Two,2-100-555-0102,9600,CM";
+const std::string kDown1 = "Down,1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM";
+
+const std::string kHostRecord = record(kListed, 0, "Ann Host", "Alpha Town");
+const std::string kNode1Record = record(kListed, 1, "Bob One", "Beta Bay");
+const std::string kDown1Record = record(kDown, 1, "Bob One", "Beta Bay");
+const std::string kNode2Record = record(kListed, 2, "Cid Two", "Gamma Glen");
+
+// The data file of an earlier run: the Host and nodes 1 and 2, all listed.
+const std::string kStored = kHostRecord + kNode1Record + kNode2Record;
+
+const std::string kHostAdded = "100/0 Ann Host, Alpha Town added to database";
+const std::string kNode1Added = "100/1 Bob One, Beta Bay added to database";
+const std::string kNode1MarkedDown = "100/1 Bob One, Beta Bay marked DOWN";
+
+// Zone 2 with net 100's Host line, `section` after it, and the ";" line when `ended`.
+std::string nodelist(const std::vector<std::string>& section, bool ended = true) {
+  std::vector<std::string> lines = {";A Invented nodelist", kZone, kHost};
+  lines.insert(lines.end(), section.begin(), section.end());
+  if (ended) lines.push_back(";");
+  return crlf(lines);
+}
+
+// The console of a nodelist-mode run up to the report's name; a first build adds its line.
+std::vector<std::string> consoleUpToReport(bool firstBuild = false) {
+  std::vector<std::string> lines = {"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                                    "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT"};
+  if (firstBuild) lines.push_back("Creating new data file");
+  return lines;
+}
+
+std::string console(const std::vector<std::string>& lines) { return bannerText() + crlf(lines); }
+
+std::string header() { return reportHeader("2", "100"); }
+
+// One stop: the directory before, the command line, and everything the run must leave.
+struct Stop {
+  std::string title;
+  Snapshot before;  // regular files only; links and directories come from `prepare`
+  std::vector<std::string> arguments;
+  std::string console;
+  std::string err;
+  int status;
+  Snapshot after;
+  std::function<void(const ScratchDir&)> prepare = nullptr;
+  std::vector<std::string> prefix = {};  // prlimit, ... in front of the program
+  std::string program = "";              // another program than the built netdelt, by name in the directory
+};
+
+void expectStop(const Stop& stop) {
+  SCOPED_TRACE(stop.title);
+  ScratchDir directory;
+  for (const auto& [name, bytes] : stop.before) writeBytes(directory.file(name), bytes);
+  if (stop.prepare) stop.prepare(directory);
+  std::vector<std::string> command = stop.prefix;
+  command.push_back(stop.program.empty() ? netdeltBinary() : directory.file(stop.program));
+  command.insert(command.end(), stop.arguments.begin(), stop.arguments.end());
+  MeasuredRun run = runMeasured(command, directory.path);
+  EXPECT_EQ(run.result.out, stop.console);
+  EXPECT_EQ(run.result.err, stop.err);
+  EXPECT_EQ(run.result.status, stop.status);
+  expectSnapshot(snapshotOf(directory.path), stop.after);
+}
+
+void link(const ScratchDir& directory, const std::string& target, const std::string& name) {
+  ASSERT_EQ(symlink(target.c_str(), directory.file(name).c_str()), 0) << name;
+}
+
+TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
+  std::string headCut = nodelist({kDown1, "Pvt 2 Glen BBS"});
+  std::string namesCut = nodelist({"Down,1,Bay_Point"});
+  std::string newNodeCut = nodelist({kNode1, ",7,Far_Post,Omega"});
+  std::string buildHeadCut = nodelist({kNode1, "Comment without commas"});
+  std::string hostNamesCut = crlf({kZone, "Host,100,Net_100_Hub", ";"});
+  const std::vector<Stop> stops = {
+      // The line before has marked node 1 down: written and reported; nothing of this line.
+      {"comparison, the head of a line",
+       {{"NODELIST.001", headCut}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 5 parseEntryHead\r\n",
+       5,
+       {{"NODELIST.001", headCut},
+        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
+      // The status step comes before the names: node 1 is down in the file and the report.
+      {"comparison, the names of a stored node's line",
+       {{"NODELIST.001", namesCut}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 5 parseEntryNames\r\n",
+       5,
+       {{"NODELIST.001", namesCut},
+        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
+      {"comparison, the names of a new node's line",
+       {{"NODELIST.001", newNodeCut}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 5 parseEntryNames\r\n",
+       5,
+       {{"NODELIST.001", newNodeCut}, {"netdelt.dat", kStored}, {"netdelt.txt", header()}}},
+      {"first build, the head of a line",
+       {{"NODELIST.001", buildHeadCut}},
+       {"2:100"},
+       console(consoleUpToReport(true)),
+       "Error 5 parseEntryHead\r\n",
+       5,
+       {{"NODELIST.001", buildHeadCut},
+        {"netdelt.dat", kHostRecord + kNode1Record},
+        {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
+      // Nothing written: the data file stays empty, so the next run builds again.
+      {"first build, the names of the Host line",
+       {{"NODELIST.001", hostNamesCut}},
+       {"2:100"},
+       console(consoleUpToReport(true)),
+       "Error 5 parseEntryNames\r\n",
+       5,
+       {{"NODELIST.001", hostNamesCut}, {"netdelt.dat", ""}, {"netdelt.txt", ""}}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error6ForANumberOutOfRange) {
+  std::string minusThree = nodelist({",-3,Low_Post,Minus_Town,Neg_Sysop,1-555,9600,CM"});
+  std::string tooHigh = nodelist({kDown1, ",65536,High_Post,Top_Town,Max_Sysop,1-555,9600,CM"});
+  std::string huge = nodelist({",1E999,Far_Post,Huge_Town,Big_Sysop,1-555,9600,CM"});
+  std::string buildHuge = nodelist({kNode1, ",1E999,Far_Post,Huge_Town,Big_Sysop,1-555,9600,CM"});
+  std::string longNet(32716, '7');
+  std::string longNetList =
+      crlf({kZone, "Host," + longNet + ",Long_Hub,Alpha_Town,Ann_Host,1-555,9600,CM", ";"});
+  std::vector<std::string> buildEnd = consoleUpToReport(true);
+  buildEnd.push_back("Elapsed: 0 seconds");
+  const std::vector<Stop> stops = {
+      {"comparison, node -3",
+       {{"NODELIST.001", minusThree}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 6 findNode\r\n",
+       6,
+       {{"NODELIST.001", minusThree}, {"netdelt.dat", kStored}, {"netdelt.txt", header()}}},
+      {"comparison, node 65536 after a line that marked node 1 down",
+       {{"NODELIST.001", tooHigh}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 6 findNode\r\n",
+       6,
+       {{"NODELIST.001", tooHigh},
+        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
+      {"comparison, node 1E999 (beyond 32 bits)",
+       {{"NODELIST.001", huge}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 6 parseEntryHead\r\n",
+       6,
+       {{"NODELIST.001", huge}, {"netdelt.dat", kStored}, {"netdelt.txt", header()}}},
+      // A first build looks nothing up: -3 is stored as it is and the run ends normally.
+      {"first build, node -3",
+       {{"NODELIST.001", minusThree}},
+       {"2:100"},
+       console(buildEnd),
+       "",
+       0,
+       {{"NODELIST.001", minusThree},
+        {"netdelt.dat", kHostRecord + record(kListed, -3, "Neg Sysop", "Minus Town")},
+        {"netdelt.txt", crlf({kHostAdded, "100/-3 Neg Sysop, Minus Town added to database"})}}},
+      {"first build, node 1E999",
+       {{"NODELIST.001", buildHuge}},
+       {"2:100"},
+       console(consoleUpToReport(true)),
+       "Error 6 parseEntryHead\r\n",
+       6,
+       {{"NODELIST.001", buildHuge},
+        {"netdelt.dat", kHostRecord + kNode1Record},
+        {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
+      // 1 + 32716 + 51 characters of title: one more than its 16-bit length holds.
+      {"comparison, a title too long",
+       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}},
+       {"2:" + longNet},
+       console(consoleUpToReport()),
+       "Error 6 writeReportHeader\r\n",
+       6,
+       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", ""}}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error9ForADataFileTheIndexCannotHold) {
+  std::string list = nodelist({kNode1, kNode2});
+  std::string tooMany;
+  for (int node = 0; node < 32768; ++node)
+    tooMany += record(kListed, static_cast<std::int16_t>(node), "Sy", "To");
+  for (const std::string& data : {std::string(1, '\0'), kStored.substr(0, 74), tooMany}) {
+    expectStop({std::to_string(data.size()) + " bytes of data file",
+                {{"NODELIST.001", list}, {"netdelt.dat", data}},
+                {"2:100"},
+                console(consoleUpToReport()),
+                "Error 9 createNodeIndex\r\n",
+                9,
+                {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", ""}}});
+  }
+}
+
+TEST(FatalErrors, Error61ForAFullDevice) {
+  // Node 1 is marked down and node 2 has gone: the pass and the sweep have written, the
+  // compacted copy is complete, and the report cannot take its lines.
+  std::string list = nodelist({kDown1});
+  std::string buildList = nodelist({kNode1, kNode2});
+  auto reportToFull = [](const ScratchDir& directory) { link(directory, "/dev/full", "netdelt.txt"); };
+  auto dataToFull = [](const ScratchDir& directory) { link(directory, "/dev/full", "netdelt.dat"); };
+  const std::vector<Stop> stops = {
+      {"comparison, the report on a full device",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 61 finishReport\r\n",
+       61,
+       {{"NODELIST.001", list},
+        {"netdelt.dat", kHostRecord + kDown1Record + record(kRemoved, 2, "Cid Two", "Gamma Glen")},
+        {"netdelt.$$$", kHostRecord + kDown1Record},
+        {"netdelt.txt", linkTo("/dev/full")}},
+       reportToFull},
+      {"first build, the report on a full device",
+       {{"NODELIST.001", buildList}},
+       {"2:100"},
+       console(consoleUpToReport(true)),
+       "Error 61 finishRun\r\n",
+       61,
+       {{"NODELIST.001", buildList},
+        {"netdelt.dat", kHostRecord + kNode1Record + kNode2Record},
+        {"netdelt.txt", linkTo("/dev/full")}},
+       reportToFull},
+      {"first build, the data file on a full device",
+       {{"NODELIST.001", buildList}},
+       {"2:100"},
+       console(consoleUpToReport(true)),
+       "Error 61 buildDatabase\r\n",
+       61,
+       {{"NODELIST.001", buildList}, {"netdelt.dat", linkTo("/dev/full")}, {"netdelt.txt", ""}},
+       dataToFull},
+      // A file size limit of 100 bytes: the second record gets 25 of its bytes (a piece that the
+      // next run writes over), then the write fails. The console's own file is limited too.
+      {"first build, a file size limit",
+       {{"NODELIST.001", buildList}},
+       {"2:100"},
+       console(consoleUpToReport(true)).substr(0, 100),
+       "Error 61 buildDatabase\r\n",
+       61,
+       {{"NODELIST.001", buildList},
+        {"netdelt.dat", kHostRecord + kNode1Record.substr(0, 25)},
+        {"netdelt.txt", crlf({kHostAdded})}},
+       nullptr,
+       {"prlimit", "--fsize=100"}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
+  std::string noZone = crlf({"Zone,1,Zone_One,Far_Away,Zoe_Zonal,1-555,9600,CM", kHost, kNode1, ";"});
+  std::string noNet = crlf({kZone, "Host,1000,Net_1000_Hub,Nearby,Nia_Nearby,1-555,9600,CM", kNode1, ";"});
+  std::string unended = nodelist({kDown1}, false);
+  std::string endOfData = nodelist({kDown1}, false) + "\x1a;\r\n";
+  std::string buildUnended = nodelist({kNode1}, false);
+  std::string control = crlf({"; MAKENL control without a Host line", "MAKE NET 100", kNode1});
+  Snapshot noChange = {{"netdelt.dat", kStored}};
+  const std::vector<Stop> stops = {
+      {"no such zone",
+       {{"NODELIST.001", noZone}},
+       {"2:100"},
+       console({"Processing nodelist . . ."}),
+       "Error 62 seekSection\r\n",
+       62,
+       {{"NODELIST.001", noZone}}},
+      {"no such net",
+       {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."}),
+       "Error 62 seekSection\r\n",
+       62,
+       {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}}},
+      {"comparison, no \";\" after the section",
+       {{"NODELIST.001", unended}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 62 runComparison\r\n",
+       62,
+       {{"NODELIST.001", unended},
+        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
+      {"comparison, the data ends (Ctrl-Z) before the \";\"",
+       {{"NODELIST.001", endOfData}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 62 runComparison\r\n",
+       62,
+       {{"NODELIST.001", endOfData},
+        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
+      {"first build, no \";\" after the section",
+       {{"NODELIST.001", buildUnended}},
+       {"2:100"},
+       console(consoleUpToReport(true)),
+       "Error 62 buildDatabase\r\n",
+       62,
+       {{"NODELIST.001", buildUnended},
+        {"netdelt.dat", kHostRecord + kNode1Record},
+        {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
+      // MAKENL mode seeks no zone, and its converted copy always ends with the ";" line, so a
+      // missing Host line is its only way to this error. The copy stays.
+      {"MAKENL mode, no Host line",
+       {{"MAKENL.CTL", control}},
+       {"MAKENL", "2:100"},
+       console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . ."}),
+       "Error 62 seekSection\r\n",
+       62,
+       {{"MAKENL.CTL", control}, {"netdelt.$$$", crlf({"MAKE NET 100", kNode1, ";"})}}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error63AtTheFirstBuildsEntry32768) {
+  std::vector<std::string> section;
+  std::string data = kHostRecord;
+  std::vector<std::string> added = {kHostAdded};
+  for (int node = 1; node <= 32767; ++node) {
+    std::string n = std::to_string(node);
+    section.push_back("," + n + ",Post_" + n + ",Town_" + n + ",Sysop_" + n + ",1-555,9600,CM");
+    if (node < 32767) {
+      data += record(kListed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
+      added.push_back("100/" + n + " Sysop " + n + ", Town " + n + " added to database");
+    }
+  }
+  std::string list = nodelist(section);
+  expectStop({"32767 records written",
+              {{"NODELIST.001", list}},
+              {"2:100"},
+              console(consoleUpToReport(true)),
+              "Error 63 buildDatabase\r\n",
+              63,
+              {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", crlf(added)}}});
+}
+
+TEST(FatalErrors, Error64ForAFileNameThatIsEmptyOrAPattern) {
+  std::string list = nodelist({kNode1, kNode2});
+  std::vector<std::string> toData = {"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."};
+  const std::vector<Stop> stops = {
+      {"the D option alone",
+       {{"NODELIST.001", list}},
+       {"D", "2:100"},
+       console({toData[0], toData[1], "Reading datafile "}),
+       "Error 64 openDataFile\r\n",
+       64,
+       {{"NODELIST.001", list}}},
+      // The data file is opened (and created) before the report's name is looked at.
+      {"the O option alone, first build",
+       {{"NODELIST.001", list}},
+       {"O", "2:100"},
+       console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file "}),
+       "Error 64 openReport\r\n",
+       64,
+       {{"NODELIST.001", list}, {"netdelt.dat", ""}}},
+      {"the O option alone, comparison",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"O", "2:100"},
+       console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file "}),
+       "Error 64 openReport\r\n",
+       64,
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
+      {"a data name with *",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"Dnet*.dat", "2:100"},
+       console({toData[0], toData[1], "Reading datafile NET*.DAT"}),
+       "Error 64 openDataFile\r\n",
+       64,
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
+      {"a report name with ?",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"Onew?.txt", "2:100"},
+       console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file NEW?.TXT"}),
+       "Error 64 openReport\r\n",
+       64,
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
+  // The program starts with descriptors 0 to 2 only. In nodelist mode the nodelist takes 3,
+  // the data file 4 and the report 5; in MAKENL mode MAKENL.CTL takes 3 and its copy 4.
+  std::string list = nodelist({kDown1});
+  std::string control = crlf({kHost, kNode1});
+  const std::vector<Stop> stops = {
+      {"the data file",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 67 openDataFile\r\n",
+       67,
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       nullptr,
+       {"prlimit", "--nofile=4"}},
+      {"the report",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 67 openReport\r\n",
+       67,
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       nullptr,
+       {"prlimit", "--nofile=5"}},
+      {"the copy of MAKENL.CTL",
+       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
+       {"MAKENL", "2:100"},
+       console({"Processing MAKENL.CTL . . ."}),
+       "Error 67 convertMakenlControl\r\n",
+       67,
+       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
+       nullptr,
+       {"prlimit", "--nofile=4"}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the program runs under another one";
+  // The program runs from a copy in the directory, and the data file or the report is a link
+  // to that copy: a running program's file cannot be opened for writing (ETXTBSY).
+  std::string program = readBytes(netdeltBinary());
+  std::string list = nodelist({kNode1});
+  auto copyProgram = [&program](const ScratchDir& directory) {
+    writeBytes(directory.file("netdelt-copy"), program);
+    std::filesystem::permissions(directory.file("netdelt-copy"), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  };
+  const std::vector<Stop> stops = {
+      {"the data file",
+       {{"NODELIST.001", list}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 70 openDataFile\r\n",
+       70,
+       {{"NODELIST.001", list}, {"netdelt-copy", program}, {"netdelt.dat", linkTo("netdelt-copy")}},
+       [&](const ScratchDir& directory) {
+         copyProgram(directory);
+         link(directory, "netdelt-copy", "netdelt.dat");
+       },
+       {},
+       "netdelt-copy"},
+      {"the report",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 70 openReport\r\n",
+       70,
+       {{"NODELIST.001", list},
+        {"netdelt-copy", program},
+        {"netdelt.dat", kStored},
+        {"netdelt.txt", linkTo("netdelt-copy")}},
+       [&](const ScratchDir& directory) {
+         copyProgram(directory);
+         link(directory, "netdelt-copy", "netdelt.txt");
+       },
+       {},
+       "netdelt-copy"},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
+  std::string list = nodelist({kDown1});
+  std::string longName(300, 'n');
+  auto directoryNamed = [](const std::string& name) {
+    return [name](const ScratchDir& directory) {
+      ASSERT_TRUE(std::filesystem::create_directory(directory.file(name)));
+    };
+  };
+  const std::vector<Stop> stops = {
+      {"a directory as the data file",
+       {{"NODELIST.001", list}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 75 openDataFile\r\n",
+       75,
+       {{"NODELIST.001", list}, {"netdelt.dat", directoryEntry()}},
+       directoryNamed("netdelt.dat")},
+      {"a directory as the report",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 75 openReport\r\n",
+       75,
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", directoryEntry()}},
+       directoryNamed("netdelt.txt")},
+      {"a data file that is a loop of links",
+       {{"NODELIST.001", list}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 75 openDataFile\r\n",
+       75,
+       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("loop")}, {"loop", linkTo("netdelt.dat")}},
+       [](const ScratchDir& directory) {
+         link(directory, "loop", "netdelt.dat");
+         link(directory, "netdelt.dat", "loop");
+       }},
+      {"a data name longer than the file system takes",
+       {{"NODELIST.001", list}},
+       {"D" + longName, "2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile " + std::string(300, 'N')}),
+       "Error 75 openDataFile\r\n",
+       75,
+       {{"NODELIST.001", list}}},
+      // The pass and the sweep have written, and their report lines are kept; the Deleted
+      // lines come only while the copy is written.
+      {"a directory as netdelt.$$$ at the compaction",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 75 compactDataFile\r\n",
+       75,
+       {{"NODELIST.001", list},
+        {"netdelt.dat", kHostRecord + kDown1Record + record(kRemoved, 2, "Cid Two", "Gamma Glen")},
+        {"netdelt.txt", header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared."})},
+        {"netdelt.$$$", directoryEntry()}},
+       directoryNamed("netdelt.$$$")},
+      {"a directory as netdelt.$$$ in MAKENL mode",
+       {{"MAKENL.CTL", crlf({kHost, kNode1})}, {"netdelt.dat", kStored}},
+       {"MAKENL", "2:100"},
+       console({"Processing MAKENL.CTL . . ."}),
+       "Error 75 convertMakenlControl\r\n",
+       75,
+       {{"MAKENL.CTL", crlf({kHost, kNode1})}, {"netdelt.dat", kStored}, {"netdelt.$$$", directoryEntry()}},
+       directoryNamed("netdelt.$$$")},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error76ForANameIntoAMissingDirectory) {
+  std::string list = nodelist({kNode1});
+  const std::vector<Stop> stops = {
+      {"the data file a link into a missing directory",
+       {{"NODELIST.001", list}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 76 openDataFile\r\n",
+       76,
+       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("missing/netdelt.dat")}},
+       [](const ScratchDir& directory) { link(directory, "missing/netdelt.dat", "netdelt.dat"); }},
+      {"the report a link into a missing directory",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       console(consoleUpToReport()),
+       "Error 76 openReport\r\n",
+       76,
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", linkTo("missing/netdelt.txt")}},
+       [](const ScratchDir& directory) { link(directory, "missing/netdelt.txt", "netdelt.txt"); }},
+      {"the data file a link through a file",
+       {{"NODELIST.001", list}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 76 openDataFile\r\n",
+       76,
+       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("NODELIST.001/netdelt.dat")}},
+       [](const ScratchDir& directory) { link(directory, "NODELIST.001/netdelt.dat", "netdelt.dat"); }},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(FatalErrors, Error7WhenMemoryRunsOut) {
+#ifdef NETDELT_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+  // 48 MB of address space, and a line of 40 MB in the section: the line cannot be held.
+  std::string list =
+      nodelist({kNode1, ",2,Post" + std::string(40 << 20, 'S') + ",Gamma_Glen,Cid_Two,1-555,9600,CM"});
+  Snapshot after = {{"NODELIST.001", "<the nodelist>"},
+                    {"netdelt.dat", kHostRecord + kNode1Record},
+                    {"netdelt.txt", crlf({kHostAdded, kNode1Added})}};
+  ScratchDir directory;
+  writeBytes(directory.file("NODELIST.001"), list);
+  MeasuredRun run = runNetdeltMeasured({"prlimit", "--as=50331648"}, directory.path, {"2:100"});
+  EXPECT_EQ(run.result.out, console(consoleUpToReport(true)));
+  EXPECT_EQ(run.result.err, "Error 7 memory\r\n");
+  EXPECT_EQ(run.result.status, 7);
+  EXPECT_TRUE(readBytes(directory.file("NODELIST.001")) == list);
+  writeBytes(directory.file("NODELIST.001"), "<the nodelist>");
+  expectSnapshot(snapshotOf(directory.path), after);
+}
+
+TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
+  // Below the whole program: the search finds the nodelist, the file goes, the open stops.
+  ScratchDir directory;
+  writeBytes(directory.file("NODELIST.001"), nodelist({kNode1}));
+  ASSERT_EQ(findFirstFile(directory.path + "/nodelist.*"), "NODELIST.001");
+  ASSERT_EQ(std::remove(directory.file("NODELIST.001").c_str()), 0);
+  try {
+    openNodelistReader(directory.file("NODELIST.001"), "NODELIST.001");
+    ADD_FAILURE() << "the open did not stop";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.number, 53);
+    EXPECT_EQ(error.place, "openNodelistReader");
+  }
+
+  // The whole program, with the open of the found file answered as for a vanished file.
+  struct Source {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string console;
+    std::string err;
+  };
+  const std::vector<Source> sources = {
+      {"NODELIST.001", {"2:100"}, console({"Processing nodelist . . ."}), "Error 53 openNodelistReader\r\n"},
+      {"MAKENL.CTL",
+       {"MAKENL", "2:100"},
+       console({"Processing MAKENL.CTL . . ."}),
+       "Error 53 convertMakenlControl\r\n"},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    ScratchDir probe;
+    writeBytes(probe.file(source.name), nodelist({kNode1}));
+    RunResult listed;
+    int occurrence = 0;
+    for (const TracedCall& call : traceCalls(probe.path, source.arguments, "openat", listed)) {
+      if (call.fileName() == source.name) occurrence = call.occurrence;
+    }
+    ASSERT_NE(occurrence, 0);
+    ScratchDir run;
+    writeBytes(run.file(source.name), nodelist({kNode1}));
+    RunResult result =
+        runNetdeltUnder(injectAt("openat", occurrence, "error=ENOENT"), run.path, source.arguments);
+    EXPECT_EQ(result.out, source.console);
+    EXPECT_EQ(result.err, source.err);
+    EXPECT_EQ(result.status, 53);
+    expectSnapshot(snapshotOf(run.path), {{source.name, nodelist({kNode1})}});
+  }
+}
+
+}  // namespace
