@@ -1,0 +1,113 @@
+// Hostile input met by the fuzz targets, run through the whole program: what each run prints,
+// how it ends, and the exact bytes of every file it leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/nodelist_text.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+namespace {
+
+constexpr std::uint8_t kListed = 0, kDown = 2, kRemoved = 255;
+const std::string kEndOfData(1, '\x1a');
+
+const std::string kZone = "Zone,9,Zone_Nine,Somewhere,Zed_Zoner,000-0000,9600,CM";
+const std::string kHost = "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM";
+const std::string kFirst = ",1,First_BBS,Millbrook,Bo_Tanner,1-555-0101,9600,CM";
+
+std::string hostRecord() { return recordBytes(kListed, 0, "Ann Harrow", "Millbrook"); }
+
+// A Ctrl-Z in the middle of the section ends the nodelist there: the ";" behind it is never
+// read. Bytes that are no text (NUL, TAB, a lone LF, 8-bit) pass into records and report as
+// they are. The stop keeps every record and report line written before it.
+TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionStopsWithTheRecordsSoFar) {
+  const std::string odd = std::string(",1,First_BBS,Mill") + '\0' + "brook\tWest,Bo\nTanner_\xff,1-555-0101,9600,CM";
+  const std::string oddRecord =
+      recordBytes(kListed, 1, std::string("Bo\nTanner \xff"), std::string("Mill") + '\0' + "brook\tWest");
+  const std::string oddLine = std::string("123/1 Bo\nTanner \xff, Mill") + '\0' + "brook\tWest added to database";
+  struct Case {
+    const char* what;
+    std::string afterHost;  // the nodelist from the line after the Host line on
+    std::string stop;
+    int status;
+    std::string data;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"after a whole line", odd + kEndOfData + "\r\n;\r\n", "Error 62 buildDatabase\r\n", 62, hostRecord() + oddRecord,
+       crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine})},
+      {"inside a line", odd + "\r\nDown,2,Sec" + kEndOfData + "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n",
+       "Error 5 parseEntryNames\r\n", 5, hostRecord() + oddRecord,
+       crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine})},
+      {"right after the Host line", kEndOfData + ";\r\n", "Error 62 buildDatabase\r\n", 62, hostRecord(),
+       crlf({"123/0 Ann Harrow, Millbrook added to database"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    writeBytes(dir.file("NODELIST.001"), crlf({kZone, kHost}) + c.afterHost);
+    RunResult run = runNetdelt(dir.path, {"9:123"});
+    EXPECT_EQ(run.out, bannerText() + crlf({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                                            "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT",
+                                            "Creating new data file"}));
+    EXPECT_EQ(run.err, c.stop);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), c.data);
+    EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
+    EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+  }
+}
+
+// The same cut in a comparison run: the status change of the cut line is written and reported
+// before its names fail; no sweep, compaction or replacement follows, so the data file keeps
+// its name, its length and every write made.
+TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionKeepsTheWritesMade) {
+  ScratchDir dir;
+  const std::string before = hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Old Town") +
+                             recordBytes(kListed, 2, "Cy Ward", "Eastfield") +
+                             recordBytes(kListed, 4, "Dee Gone", "Nowhere");
+  writeBytes(dir.file("netdelt.dat"), before);
+  writeBytes(dir.file("NODELIST.001"), crlf({kZone, kHost, kFirst}) + "Down,2,Sec" + kEndOfData +
+                                           "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n");
+  RunResult run = runNetdelt(dir.path, {"9:123"});
+  EXPECT_EQ(run.err, "Error 5 parseEntryNames\r\n");
+  EXPECT_EQ(run.status, 5);
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
+                                                    recordBytes(kDown, 2, "Cy Ward", "Eastfield") +
+                                                    recordBytes(kListed, 4, "Dee Gone", "Nowhere"));
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
+            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
+                  "123/1 Bo Tanner town has changed from Old Town to " + std::string("Millbrook") + std::string(27, ' '),
+                  "123/2 Cy Ward, Eastfield marked DOWN"}));
+  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+}
+
+// A data file with a trailing piece and a Removed record that a stopped run left behind, fed a
+// MAKENL.CTL: the new node is written over the piece, the Removed record comes back as DOWN
+// since its line says so, the unmatched node is reported twice and dropped, and the compacted
+// file is whole records only.
+TEST(FuzzRegressionEndToEnd, ATrailingPieceAndALeftoverRemovedRecordComeOutWhole) {
+  ScratchDir dir;
+  writeBytes(dir.file("netdelt.dat"), hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
+                                          recordBytes(kRemoved, 2, "Cy Ward", "Eastfield") +
+                                          recordBytes(kListed, 5, "Dee Gone", "Nowhere") + "Ann Harro");
+  writeBytes(dir.file("MAKENL.CTL"), crlf({"; control statements", kHost, kFirst,
+                                           "Down,2,Second,Eastfield,Cy_Ward,1-555-0102,9600,CM",
+                                           ",3,Third,Westfield,Fay_Newman,1-555-0103,9600,CM"}));
+  RunResult run = runNetdelt(dir.path, {"MAKENL", "9:123"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
+                                                    recordBytes(kDown, 2, "Cy Ward", "Eastfield") +
+                                                    recordBytes(kListed, 3, "Fay Newman", "Westfield"));
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
+            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
+                  "123/2 Cy Ward, Eastfield marked DOWN", "123/3 Fay Newman, Westfield is a new node.",
+                  "123/5 Dee Gone, Nowhere has disappeared.", "123/5 Dee Gone, Nowhere has been deleted from nodelist"}));
+  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.txt"}));
+}
+
+}  // namespace
