@@ -9,8 +9,8 @@
 
 namespace {
 
-// Records copied in one request.
-constexpr std::int64_t kCopyChunk = 4096;
+// Records copied in one request: 64 KB, in buffers reused from chunk to chunk.
+constexpr std::int64_t kCopyChunk = 65536 / RecordSize;
 
 }  // namespace
 

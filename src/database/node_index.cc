@@ -8,8 +8,9 @@
 namespace {
 
 constexpr std::int32_t kNumbers = 65536;
-// Records read from the data file in one request while loading.
-constexpr std::int64_t kLoadChunk = 4096;
+// Records read from the data file in one request while loading: 64 KB, a buffer that is
+// reused from chunk to chunk.
+constexpr std::int64_t kLoadChunk = 65536 / RecordSize;
 
 }  // namespace
 
@@ -34,24 +35,28 @@ std::vector<NodeRecord> loadNodeIndex(NodeIndex& index, const DataFile& data) {
     for (std::int64_t k = 0; k < count; ++k) records.push_back(decodeRecord(bytes.data() + k * RecordSize));
   }
 
-  // Counting sort of the positions by number keeps each group in ascending record order.
-  index.bucketStart.assign(kNumbers + 1, 0);
+  // Counting sort of the positions by number keeps each group in ascending record order. The
+  // groups run only up to the highest number stored: no number above it has a position.
+  std::int32_t highest = 0;
   for (std::int32_t p = 1; p <= index.size; ++p) {
     std::uint16_t number = static_cast<std::uint16_t>(records[p - 1].nodeNumber);
     index.numbers[p - 1] = number;
-    ++index.bucketStart[number + 1];
+    highest = std::max<std::int32_t>(highest, number);
   }
-  for (std::int32_t v = 0; v < kNumbers; ++v) index.bucketStart[v + 1] += index.bucketStart[v];
+  index.bucketStart.assign(static_cast<std::size_t>(highest) + 2, 0);
+  for (std::int32_t p = 1; p <= index.size; ++p) ++index.bucketStart[index.numbers[p - 1] + 1];
+  for (std::int32_t v = 0; v <= highest; ++v) index.bucketStart[v + 1] += index.bucketStart[v];
+  // nextInBucket serves as the fill cursor first, and is then set back to each group's start.
   index.nextInBucket.assign(index.bucketStart.begin(), index.bucketStart.end() - 1);
   index.byNumber.assign(static_cast<std::size_t>(index.size), 0);
-  std::vector<std::int32_t> fill = index.nextInBucket;
-  for (std::int32_t p = 1; p <= index.size; ++p) index.byNumber[fill[index.numbers[p - 1]]++] = p;
+  for (std::int32_t p = 1; p <= index.size; ++p) index.byNumber[index.nextInBucket[index.numbers[p - 1]]++] = p;
+  std::copy(index.bucketStart.begin(), index.bucketStart.end() - 1, index.nextInBucket.begin());
   return records;
 }
 
 std::int32_t findNode(NodeIndex& index, std::int64_t number) {
   if (number < 0 || number >= kNumbers) fatalError(errors::Overflow, "findNode");
-  if (index.bucketStart.empty()) return 0;
+  if (number + 1 >= static_cast<std::int64_t>(index.bucketStart.size())) return 0;
   std::int32_t& next = index.nextInBucket[number];
   std::int32_t end = index.bucketStart[number + 1];
   while (next < end && index.handled[index.byNumber[next] - 1]) ++next;

@@ -1,6 +1,9 @@
 #include "report/report_file.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/error_numbers.h"
 #include "run/fatal_error.h"
@@ -13,7 +16,34 @@ std::string twoDigits(int value) {
   return text;
 }
 
-std::string numberText(std::int16_t number) { return std::to_string(number); }
+void appendNumber(std::string& out, std::int16_t number) {
+  char text[8];
+  std::to_chars_result end = std::to_chars(text, text + sizeof text, number);
+  out.append(text, end.ptr);
+}
+
+// The field without its trailing blanks, as fieldText gives it. Most names are far shorter
+// than the field, so the blanks are passed over eight at a time first.
+void appendField(std::string& out, const TextField& field) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  std::size_t length = TextFieldWidth;
+  while (length >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, field.data() + length - 8, 8);
+    if (word != kEightBlanks) break;
+    length -= 8;
+  }
+  while (length > 0 && field[length - 1] == ' ') --length;
+  out.append(field.data(), length);
+}
+
+// "sysop, town" and the line's closing words.
+void appendNames(std::string& out, const TextField& sysop, const TextField& town, const char* closing) {
+  appendField(out, sysop);
+  out += ", ";
+  appendField(out, town);
+  out += closing;
+}
 
 }  // namespace
 
@@ -44,36 +74,48 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
 
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
                      std::string_view entryNumberText, const TextField* newValue) {
-  std::string stored = net + "/" + numberText(record.nodeNumber) + " ";
-  std::string entry = net + "/" + std::string(entryNumberText) + " ";
-  std::string sysop = fieldText(record.sysop);
-  std::string town = fieldText(record.town);
-  std::string line;
+  // Built in place in one buffer that keeps its size from line to line: a run writes up to
+  // three lines per record, and the program runs on one thread.
+  static std::string line;
+  line.clear();
+  line += net;
+  line += '/';
+  if (kind == ReportLineKind::MarkedDown || kind == ReportLineKind::BackUp) {
+    line += entryNumberText;
+  } else {
+    appendNumber(line, record.nodeNumber);
+  }
+  line += ' ';
   switch (kind) {
     case ReportLineKind::NewNode:
-      line = stored + sysop + ", " + town + " is a new node.";
+      appendNames(line, record.sysop, record.town, " is a new node.");
       break;
     case ReportLineKind::MarkedDown:
-      line = entry + sysop + ", " + town + " marked DOWN";
+      appendNames(line, record.sysop, record.town, " marked DOWN");
       break;
     case ReportLineKind::BackUp:
-      line = entry + sysop + ", " + town + " was down, now back up";
+      appendNames(line, record.sysop, record.town, " was down, now back up");
       break;
     case ReportLineKind::SysopChanged:
-      line = stored + fieldText(*newValue) + ", " + town + " sysop name has changed from " + sysop;
+      appendNames(line, *newValue, record.town, " sysop name has changed from ");
+      appendField(line, record.sysop);
       break;
     case ReportLineKind::TownChanged:
-      line = stored + sysop + " town has changed from " + town + " to " +
-             std::string(newValue->data(), newValue->size());
+      appendField(line, record.sysop);
+      line += " town has changed from ";
+      appendField(line, record.town);
+      line += " to ";
+      // The new town is shown with all its 36 characters, trailing blanks included.
+      line.append(newValue->data(), newValue->size());
       break;
     case ReportLineKind::Disappeared:
-      line = stored + sysop + ", " + town + " has disappeared.";
+      appendNames(line, record.sysop, record.town, " has disappeared.");
       break;
     case ReportLineKind::Deleted:
-      line = stored + sysop + ", " + town + " has been deleted from nodelist";
+      appendNames(line, record.sysop, record.town, " has been deleted from nodelist");
       break;
     case ReportLineKind::Added:
-      line = stored + sysop + ", " + town + " added to database";
+      appendNames(line, record.sysop, record.town, " added to database");
       break;
   }
   writeTextLine(report.out, line, "writeReportLine");

@@ -66,9 +66,11 @@ void writeTextLine(TextWriter& writer, const std::string& text, const char* plac
 
 void flushText(TextWriter& writer, const char* place) {
   if (writer.pending.empty()) return;
-  std::string bytes;
-  bytes.swap(writer.pending);
-  check(platform::writeFile(writer.file.handle, bytes.data(), bytes.size()), place);
+  int result = platform::writeFile(writer.file.handle, writer.pending.data(), writer.pending.size());
+  // Emptied also when the write failed, so that closing while the stop unwinds does not write
+  // the same bytes again; the buffer keeps its size for the next lines.
+  writer.pending.clear();
+  check(result, place);
 }
 
 void closeText(TextWriter& writer, const char* place) {
