@@ -12,13 +12,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 
 #include "nodelist/file_search.h"
 #include "nodelist/nodelist_reader.h"
 #include "robustness/directory_snapshot.h"
 #include "robustness/measured_run.h"
 #include "robustness/net_scenario.h"
+#include "robustness/small_net.h"
+#include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
 #include "run/fatal_error.h"
 #include "support/run_program.h"
@@ -33,77 +34,6 @@
 #endif
 
 namespace {
-
-const std::string kZone = "Zone,2,Zone_Two,Middle,Zack_Zoner,2-200-555-0000,9600,CM";
-const std::string kHost = "Host,100,Net_100_Hub,Alpha_Town,Ann_Host,2-100-555-0100,9600,CM";
-const std::string kNode1 = ",1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM";
-const std::string kNode2 = ",2,Glen_BBS,Gamma_Glen,Cid_Two,2-100-555-0102,9600,CM";
-const std::string kDown1 = "Down,1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM";
-
-const std::string kHostRecord = record(kListed, 0, "Ann Host", "Alpha Town");
-const std::string kNode1Record = record(kListed, 1, "Bob One", "Beta Bay");
-const std::string kDown1Record = record(kDown, 1, "Bob One", "Beta Bay");
-const std::string kNode2Record = record(kListed, 2, "Cid Two", "Gamma Glen");
-
-// The data file of an earlier run: the Host and nodes 1 and 2, all listed.
-const std::string kStored = kHostRecord + kNode1Record + kNode2Record;
-
-const std::string kHostAdded = "100/0 Ann Host, Alpha Town added to database";
-const std::string kNode1Added = "100/1 Bob One, Beta Bay added to database";
-const std::string kNode1MarkedDown = "100/1 Bob One, Beta Bay marked DOWN";
-
-// Zone 2 with net 100's Host line, `section` after it, and the ";" line when `ended`.
-std::string nodelist(const std::vector<std::string>& section, bool ended = true) {
-  std::vector<std::string> lines = {";A Invented nodelist", kZone, kHost};
-  lines.insert(lines.end(), section.begin(), section.end());
-  if (ended) lines.push_back(";");
-  return crlf(lines);
-}
-
-// The console of a nodelist-mode run up to the report's name; a first build adds its line.
-std::vector<std::string> consoleUpToReport(bool firstBuild = false) {
-  std::vector<std::string> lines = {"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                                    "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT"};
-  if (firstBuild) lines.push_back("Creating new data file");
-  return lines;
-}
-
-std::string console(const std::vector<std::string>& lines) { return bannerText() + crlf(lines); }
-
-std::string header() { return reportHeader("2", "100"); }
-
-// One stop: the directory before, the command line, and everything the run must leave.
-struct Stop {
-  std::string title;
-  Snapshot before;  // regular files only; links and directories come from `prepare`
-  std::vector<std::string> arguments;
-  std::string console;
-  std::string err;
-  int status;
-  Snapshot after;
-  std::function<void(const ScratchDir&)> prepare = nullptr;
-  std::vector<std::string> prefix = {};  // prlimit, ... in front of the program
-  std::string program = "";              // another program than the built netdelt, by name in the directory
-};
-
-void expectStop(const Stop& stop) {
-  SCOPED_TRACE(stop.title);
-  ScratchDir directory;
-  for (const auto& [name, bytes] : stop.before) writeBytes(directory.file(name), bytes);
-  if (stop.prepare) stop.prepare(directory);
-  std::vector<std::string> command = stop.prefix;
-  command.push_back(stop.program.empty() ? netdeltBinary() : directory.file(stop.program));
-  command.insert(command.end(), stop.arguments.begin(), stop.arguments.end());
-  MeasuredRun run = runMeasured(command, directory.path);
-  EXPECT_EQ(run.result.out, stop.console);
-  EXPECT_EQ(run.result.err, stop.err);
-  EXPECT_EQ(run.result.status, stop.status);
-  expectSnapshot(snapshotOf(directory.path), stop.after);
-}
-
-void link(const ScratchDir& directory, const std::string& target, const std::string& name) {
-  ASSERT_EQ(symlink(target.c_str(), directory.file(name).c_str()), 0) << name;
-}
 
 TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
   std::string headCut = nodelist({kDown1, "Pvt 2 Glen BBS"});
@@ -246,8 +176,8 @@ TEST(FatalErrors, Error61ForAFullDevice) {
   // compacted copy is complete, and the report cannot take its lines.
   std::string list = nodelist({kDown1});
   std::string buildList = nodelist({kNode1, kNode2});
-  auto reportToFull = [](const ScratchDir& directory) { link(directory, "/dev/full", "netdelt.txt"); };
-  auto dataToFull = [](const ScratchDir& directory) { link(directory, "/dev/full", "netdelt.dat"); };
+  auto reportToFull = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
+  auto dataToFull = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.dat"); };
   const std::vector<Stop> stops = {
       {"comparison, the report on a full device",
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
@@ -484,7 +414,7 @@ TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
        {{"NODELIST.001", list}, {"netdelt-copy", program}, {"netdelt.dat", linkTo("netdelt-copy")}},
        [&](const ScratchDir& directory) {
          copyProgram(directory);
-         link(directory, "netdelt-copy", "netdelt.dat");
+         plantLink(directory, "netdelt-copy", "netdelt.dat");
        },
        {},
        "netdelt-copy"},
@@ -500,7 +430,7 @@ TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
         {"netdelt.txt", linkTo("netdelt-copy")}},
        [&](const ScratchDir& directory) {
          copyProgram(directory);
-         link(directory, "netdelt-copy", "netdelt.txt");
+         plantLink(directory, "netdelt-copy", "netdelt.txt");
        },
        {},
        "netdelt-copy"},
@@ -543,8 +473,8 @@ TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
        75,
        {{"NODELIST.001", list}, {"netdelt.dat", linkTo("loop")}, {"loop", linkTo("netdelt.dat")}},
        [](const ScratchDir& directory) {
-         link(directory, "loop", "netdelt.dat");
-         link(directory, "netdelt.dat", "loop");
+         plantLink(directory, "loop", "netdelt.dat");
+         plantLink(directory, "netdelt.dat", "loop");
        }},
       {"a data name longer than the file system takes",
        {{"NODELIST.001", list}},
@@ -590,7 +520,7 @@ TEST(FatalErrors, Error76ForANameIntoAMissingDirectory) {
        "Error 76 openDataFile\r\n",
        76,
        {{"NODELIST.001", list}, {"netdelt.dat", linkTo("missing/netdelt.dat")}},
-       [](const ScratchDir& directory) { link(directory, "missing/netdelt.dat", "netdelt.dat"); }},
+       [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.dat", "netdelt.dat"); }},
       {"the report a link into a missing directory",
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
        {"2:100"},
@@ -598,7 +528,7 @@ TEST(FatalErrors, Error76ForANameIntoAMissingDirectory) {
        "Error 76 openReport\r\n",
        76,
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", linkTo("missing/netdelt.txt")}},
-       [](const ScratchDir& directory) { link(directory, "missing/netdelt.txt", "netdelt.txt"); }},
+       [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.txt", "netdelt.txt"); }},
       {"the data file a link through a file",
        {{"NODELIST.001", list}},
        {"2:100"},
@@ -607,7 +537,7 @@ TEST(FatalErrors, Error76ForANameIntoAMissingDirectory) {
        "Error 76 openDataFile\r\n",
        76,
        {{"NODELIST.001", list}, {"netdelt.dat", linkTo("NODELIST.001/netdelt.dat")}},
-       [](const ScratchDir& directory) { link(directory, "NODELIST.001/netdelt.dat", "netdelt.dat"); }},
+       [](const ScratchDir& directory) { plantLink(directory, "NODELIST.001/netdelt.dat", "netdelt.dat"); }},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -668,7 +598,7 @@ TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
     RunResult listed;
     int occurrence = 0;
     for (const TracedCall& call : traceCalls(probe.path, source.arguments, "openat", listed)) {
-      if (call.fileName() == source.name) occurrence = call.occurrence;
+      if (call.fileName() == source.name && occurrence == 0) occurrence = call.occurrence;
     }
     ASSERT_NE(occurrence, 0);
     ScratchDir run;
