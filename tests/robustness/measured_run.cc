@@ -1,19 +1,21 @@
 #include "robustness/measured_run.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "support/scratch.h"
 
 MeasuredRun runMeasured(const std::vector<std::string>& command, const std::string& directory) {
   ScratchDir capture;
-  std::string outPath = capture.file("stdout"), errPath = capture.file("stderr");
-  std::vector<std::string> words = command;
+  std::string outPath = capture.file("stdout"), errPath = capture.file("stderr"),
+              peakPath = capture.file("peak");
+  std::vector<std::string> words = {NETDELT_PEAK_MEMORY, peakPath};
+  words.insert(words.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -30,15 +32,14 @@ MeasuredRun runMeasured(const std::vector<std::string>& command, const std::stri
     _exit(127);
   }
   int status = 0;
-  struct rusage usage {};
-  while (wait4(child, &status, 0, &usage) < 0) {
-    if (errno != EINTR) throw std::runtime_error("wait4 failed");
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
   MeasuredRun run;
   run.result.out = readBytes(outPath);
   run.result.err = readBytes(errPath);
   run.result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.peakKilobytes = usage.ru_maxrss;
+  run.peakKilobytes = std::atol(readBytes(peakPath).c_str());
   return run;
 }
 

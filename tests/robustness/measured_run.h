@@ -10,12 +10,13 @@
 
 struct MeasuredRun {
   RunResult result;
-  long peakKilobytes = 0;  // the largest resident set of the process (and of any it waited for)
+  long peakKilobytes = 0;  // the largest resident set of the command's process (and of any it waited for)
 };
 
 // Runs `command` (its first word found through PATH) in `directory`, standard input from
-// /dev/null, standard output and error captured. The process inherits no other descriptor, so
-// the program's files get the descriptors from 3 up in the order it opens them.
+// /dev/null, standard output and error captured, through the small peak_memory program. The
+// process inherits no other descriptor, so the program's files get the descriptors from 3 up
+// in the order it opens them.
 MeasuredRun runMeasured(const std::vector<std::string>& command, const std::string& directory);
 
 // The built netdelt with `arguments`, behind `prefix` (prlimit, ...).
