@@ -12,9 +12,18 @@ bool isRegularFile(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace
+// Runs the program until it reports no changes (at most three times); the data file then.
+std::string settle(const NetScenario& scenario, const ScratchDir& directory) {
+  for (int run = 0; run < 3; ++run) {
+    RunResult result = runNetdelt(directory.path, scenario.arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    if (maskTitleDate(readBytes(directory.file("netdelt.txt"))) == noChangesReport("2", "100")) break;
+    EXPECT_LT(run, 2) << "still changes after three runs";
+  }
+  return readBytes(directory.file("netdelt.dat"));
+}
 
-std::string settle(const NetScenario& scenario, const ScratchDir& directory);
+}  // namespace
 
 std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& calls) {
   std::vector<Progress> progress;
@@ -26,7 +35,6 @@ std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& call
     if (call.name == "openat" && succeeded && file == "netdelt.dat") now.dataOpened = true;
     if (call.name == "openat" && succeeded && file == "netdelt.txt") now.reportOpened = true;
     if (call.name == "pwrite64" && file == "netdelt.dat") ++now.dataWrites;
-    if (call.name == "pwrite64" && file == "netdelt.$$$") now.copyWritten = true;
     if (call.name == "write" && file == "netdelt.txt")
       now.reportBytes += static_cast<std::size_t>(call.result);
     if (call.name == "write" && call.descriptor == 1) ++now.consoleLines;
@@ -88,17 +96,6 @@ void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, cons
                                 << describeRecords(data) << "expected after " << progress.dataWrites
                                 << " writes" << (progress.renamed ? " and the rename" : "") << ":\n"
                                 << describeRecords(expected);
-}
-
-// Runs the program until it reports no changes (at most three times); the data file then.
-std::string settle(const NetScenario& scenario, const ScratchDir& directory) {
-  for (int run = 0; run < 3; ++run) {
-    RunResult result = runNetdelt(directory.path, scenario.arguments);
-    EXPECT_EQ(result.status, 0) << result.err;
-    if (maskTitleDate(readBytes(directory.file("netdelt.txt"))) == noChangesReport("2", "100")) break;
-    EXPECT_LT(run, 2) << "still changes after three runs";
-  }
-  return readBytes(directory.file("netdelt.dat"));
 }
 
 void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,

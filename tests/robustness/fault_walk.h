@@ -20,7 +20,6 @@ struct Progress {
   bool reportOpened = false;     // the report has been created (empty)
   std::size_t reportBytes = 0;   // bytes written to the report
   std::size_t consoleLines = 0;  // lines written to standard output
-  bool copyWritten = false;      // the compacted copy has been written
   bool renamed = false;          // the compacted copy has taken the data file's name
 };
 
