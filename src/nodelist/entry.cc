@@ -18,9 +18,8 @@ std::string_view takeField(std::string_view& rest) {
 
 TextField fitName(std::string_view text) {
   TextField field = fitField(text);
-  for (char& c : field) {
-    if (c == '_') c = ' ';
-  }
+  // Without a branch, so that the loop runs over the field many bytes at a time.
+  for (char& c : field) c = c == '_' ? ' ' : c;
   return field;
 }
 
