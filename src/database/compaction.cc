@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "nodelist/makenl_control.h"
 #include "platform/error_numbers.h"
 #include "run/fatal_error.h"
+#include "run/temporary_file.h"
 
 namespace {
 
@@ -16,19 +16,7 @@ constexpr std::int64_t kCopyChunk = 65536 / RecordSize;
 
 void compactDataFile(DataFile& data, const std::function<void(const NodeRecord&)>& onRemoved) {
   const char* place = "compactDataFile";
-  switch (platform::pathKind(kTemporaryFileName)) {
-    case platform::PathKind::Missing:
-      break;
-    case platform::PathKind::Regular: {
-      int result = platform::removeFile(kTemporaryFileName);
-      if (result != 0) fatalError(result, place);
-      break;
-    }
-    default:
-      // A link, a directory or a device under the temporary name is never written through.
-      fatalError(errors::PathFileAccess, place);
-  }
-  File copy = openFileOrStop(kTemporaryFileName, platform::OpenMode::CreateNewNoFollow, place);
+  File copy = createTemporaryFile(place);
 
   std::int64_t total = recordCount(data);
   std::vector<unsigned char> in, out;

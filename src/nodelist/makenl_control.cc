@@ -6,6 +6,7 @@
 #include "nodelist/line_source.h"
 #include "run/console.h"
 #include "run/fatal_error.h"
+#include "run/temporary_file.h"
 
 void convertMakenlControl() {
   const char* place = "convertMakenlControl";
@@ -17,8 +18,7 @@ void convertMakenlControl() {
   }
   LineSource control = openLineSource(found, place);
   TextWriter copy;
-  // Never written through a link planted under the temporary name.
-  copy.file = openFileOrStop(kTemporaryFileName, platform::OpenMode::WriteTruncateNoFollow, place);
+  copy.file = createTemporaryFile(place);
   std::string line;
   while (!atEnd(control, place)) {
     readLine(control, line, place);

@@ -2,9 +2,6 @@
 #ifndef NETDELT_NODELIST_MAKENL_CONTROL_H_
 #define NETDELT_NODELIST_MAKENL_CONTROL_H_
 
-// The temporary file of a run: first the converted MAKENL.CTL, later the compacted data file.
-inline constexpr const char* kTemporaryFileName = "netdelt.$$$";
-
 // Copies MAKENL.CTL, less its empty lines and the lines that begin with ";", into the temporary
 // file and ends the copy with a ";" line. Prints the "ERROR:" line and ends the run when the
 // current directory holds no MAKENL.CTL.

@@ -32,7 +32,6 @@ enum class OpenMode {
   Read,              // existing file, reading only
   ReadWriteCreate,   // reading and writing, created empty when missing
   WriteTruncate,     // writing only, created when missing, emptied when present
-  WriteTruncateNoFollow,  // as WriteTruncate, but refuses a symbolic link under the name
   CreateNewNoFollow, // writing and reading, the name must not exist (no link is followed)
 };
 

@@ -91,9 +91,6 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
     case OpenMode::WriteTruncate:
       flags |= O_WRONLY | O_CREAT | O_TRUNC;
       break;
-    case OpenMode::WriteTruncateNoFollow:
-      flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
-      break;
     case OpenMode::CreateNewNoFollow:
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       break;

@@ -162,18 +162,6 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
     case OpenMode::WriteTruncate:
       result = openAsItStands(name, GENERIC_WRITE, CREATE_ALWAYS, 0, directory, true, handle);
       break;
-    case OpenMode::WriteTruncateNoFollow:
-      // Emptied only once it is known to be no link: truncating on open would act on whatever
-      // the name turned out to be.
-      result = openAsItStands(name, GENERIC_WRITE, OPEN_ALWAYS, noFollow, linkOrDirectory, true, handle);
-      if (result == 0 && GetFileType(handle) == FILE_TYPE_DISK) {
-        LARGE_INTEGER zero = {};
-        if (!SetFilePointerEx(handle, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
-          result = lastError(false);
-          CloseHandle(handle);
-        }
-      }
-      break;
     case OpenMode::CreateNewNoFollow:
       // CREATE_NEW meets any entry under the name, a link planted there included, as refused
       // access (ERROR_FILE_EXISTS).

@@ -14,6 +14,7 @@
 #include "run/command_line.h"
 #include "run/console.h"
 #include "run/default_names.h"
+#include "run/temporary_file.h"
 #include "run/upper_case.h"
 
 namespace {

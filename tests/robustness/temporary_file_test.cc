@@ -108,26 +108,35 @@ TEST(TemporaryFile, ALinkThatAppearsAfterTheCheckIsNotFollowed) {
 
 TEST(TemporaryFile, AStalePlainFileIsDeletedNotWrittenThrough) {
   // A stale copy, even one that shares its contents with another name (a hard link), is
-  // deleted by name: the other name keeps its bytes, and the run ends normally.
+  // deleted by name, by the MAKENL conversion and by the compaction alike: the other name keeps
+  // its bytes, and the run ends normally.
   ScratchDir outside;
   std::string victim = outside.file("victim");
-  for (bool hardLink : {false, true}) {
-    SCOPED_TRACE(hardLink ? "a hard link" : "a plain file");
-    ScratchDir directory;
-    writeBytes(directory.file("NODELIST.001"), kEdition);
-    writeBytes(directory.file("netdelt.dat"), kStored);
-    writeBytes(victim, kVictimBytes);
-    if (hardLink) {
-      // The scratch directories share one file system, the system's temporary directory.
-      ASSERT_EQ(::link(victim.c_str(), directory.file("netdelt.$$$").c_str()), 0);
-    } else {
-      writeBytes(directory.file("netdelt.$$$"), kVictimBytes);
+  for (bool makenl : {false, true}) {
+    for (bool hardLink : {false, true}) {
+      SCOPED_TRACE(std::string(makenl ? "MAKENL mode, " : "nodelist mode, ") +
+                   (hardLink ? "a hard link" : "a plain file"));
+      ScratchDir directory;
+      if (makenl) {
+        writeBytes(directory.file("MAKENL.CTL"), crlf({kHost, kDown1}));
+      } else {
+        writeBytes(directory.file("NODELIST.001"), kEdition);
+      }
+      writeBytes(directory.file("netdelt.dat"), kStored);
+      writeBytes(victim, kVictimBytes);
+      if (hardLink) {
+        // The scratch directories share one file system, the system's temporary directory.
+        ASSERT_EQ(::link(victim.c_str(), directory.file("netdelt.$$$").c_str()), 0);
+      } else {
+        writeBytes(directory.file("netdelt.$$$"), kVictimBytes);
+      }
+      RunResult run = runNetdelt(directory.path, makenl ? std::vector<std::string>{"MAKENL", "2:100"}
+                                                        : std::vector<std::string>{"2:100"});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kCompacted);
+      EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
+      EXPECT_EQ(readBytes(victim), kVictimBytes);
     }
-    RunResult run = runNetdelt(directory.path, {"2:100"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kCompacted);
-    EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
-    EXPECT_EQ(readBytes(victim), kVictimBytes);
   }
 }
 

@@ -48,6 +48,10 @@ RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::str
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // The program gets the three standard streams and nothing else.
+    for (int descriptor : {in, out, err}) {
+      if (descriptor > 2) close(descriptor);
+    }
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
