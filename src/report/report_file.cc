@@ -16,15 +16,15 @@ std::string twoDigits(int value) {
   return text;
 }
 
-void appendNumber(std::string& out, std::int16_t number) {
-  char text[8];
-  std::to_chars_result end = std::to_chars(text, text + sizeof text, number);
-  out.append(text, end.ptr);
+// Copies `text` to `out` and gives the end of the copy.
+char* put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-// The field without its trailing blanks, as fieldText gives it. Most names are far shorter
-// than the field, so the blanks are passed over eight at a time first.
-void appendField(std::string& out, const TextField& field) {
+// The field's length without its trailing blanks, as fieldText cuts it. Most names are far
+// shorter than the field, so the blanks are passed over eight at a time first.
+std::size_t trimmedLength(const TextField& field) {
   constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
   std::size_t length = TextFieldWidth;
   while (length >= 8) {
@@ -34,15 +34,19 @@ void appendField(std::string& out, const TextField& field) {
     length -= 8;
   }
   while (length > 0 && field[length - 1] == ' ') --length;
-  out.append(field.data(), length);
+  return length;
+}
+
+char* putField(char* out, const TextField& field) {
+  return put(out, std::string_view(field.data(), trimmedLength(field)));
 }
 
 // "sysop, town" and the line's closing words.
-void appendNames(std::string& out, const TextField& sysop, const TextField& town, const char* closing) {
-  appendField(out, sysop);
-  out += ", ";
-  appendField(out, town);
-  out += closing;
+char* putNames(char* out, const TextField& sysop, const TextField& town, std::string_view closing) {
+  out = putField(out, sysop);
+  out = put(out, ", ");
+  out = putField(out, town);
+  return put(out, closing);
 }
 
 }  // namespace
@@ -74,50 +78,55 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
 
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
                      std::string_view entryNumberText, const TextField* newValue) {
-  // Built in place in one buffer that keeps its size from line to line: a run writes up to
-  // three lines per record, and the program runs on one thread.
+  // The line is put together in a work area that only grows, and handed on in a string that
+  // keeps its size from line to line: a run writes up to three lines per record, and the
+  // program runs on one thread. The longest line holds the net, "/", the number, " ", three
+  // fields and the longest closing words.
+  static std::string work;
   static std::string line;
-  line.clear();
-  line += net;
-  line += '/';
+  std::size_t most = net.size() + entryNumberText.size() + 3 * TextFieldWidth + 64;
+  if (work.size() < most) work.resize(most);
+  char* out = put(work.data(), net);
+  out = put(out, "/");
   if (kind == ReportLineKind::MarkedDown || kind == ReportLineKind::BackUp) {
-    line += entryNumberText;
+    out = put(out, entryNumberText);
   } else {
-    appendNumber(line, record.nodeNumber);
+    out = std::to_chars(out, out + 8, record.nodeNumber).ptr;
   }
-  line += ' ';
+  out = put(out, " ");
   switch (kind) {
     case ReportLineKind::NewNode:
-      appendNames(line, record.sysop, record.town, " is a new node.");
+      out = putNames(out, record.sysop, record.town, " is a new node.");
       break;
     case ReportLineKind::MarkedDown:
-      appendNames(line, record.sysop, record.town, " marked DOWN");
+      out = putNames(out, record.sysop, record.town, " marked DOWN");
       break;
     case ReportLineKind::BackUp:
-      appendNames(line, record.sysop, record.town, " was down, now back up");
+      out = putNames(out, record.sysop, record.town, " was down, now back up");
       break;
     case ReportLineKind::SysopChanged:
-      appendNames(line, *newValue, record.town, " sysop name has changed from ");
-      appendField(line, record.sysop);
+      out = putNames(out, *newValue, record.town, " sysop name has changed from ");
+      out = putField(out, record.sysop);
       break;
     case ReportLineKind::TownChanged:
-      appendField(line, record.sysop);
-      line += " town has changed from ";
-      appendField(line, record.town);
-      line += " to ";
+      out = putField(out, record.sysop);
+      out = put(out, " town has changed from ");
+      out = putField(out, record.town);
+      out = put(out, " to ");
       // The new town is shown with all its 36 characters, trailing blanks included.
-      line.append(newValue->data(), newValue->size());
+      out = put(out, std::string_view(newValue->data(), newValue->size()));
       break;
     case ReportLineKind::Disappeared:
-      appendNames(line, record.sysop, record.town, " has disappeared.");
+      out = putNames(out, record.sysop, record.town, " has disappeared.");
       break;
     case ReportLineKind::Deleted:
-      appendNames(line, record.sysop, record.town, " has been deleted from nodelist");
+      out = putNames(out, record.sysop, record.town, " has been deleted from nodelist");
       break;
     case ReportLineKind::Added:
-      appendNames(line, record.sysop, record.town, " added to database");
+      out = putNames(out, record.sysop, record.town, " added to database");
       break;
   }
+  line.assign(work.data(), static_cast<std::size_t>(out - work.data()));
   writeTextLine(report.out, line, "writeReportLine");
 }
 
