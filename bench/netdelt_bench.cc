@@ -1,7 +1,10 @@
 // netdelt_bench: times whole runs of the netdelt program on generated nodelists and sets each
 // time beside the floor, the time that cat, cp and head take to read and write the same bytes.
 //
-//   netdelt_bench [--runs=R] [--sizes=300,3000,32767] [--scratch=DIR] [--keep] [path/to/netdelt]
+//   netdelt_bench [--runs=R] [--sizes=300,3000,32767] [--scratch=DIR] [--keep] [netdelt ...]
+//
+// With more than one program (two builds, say), every cell times them in turn, run by run,
+// so that the load of the machine falls on all of them alike.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +25,7 @@
 namespace {
 
 struct Options {
-  std::string netdelt = NETDELT_BINARY;
+  std::vector<std::string> programs;
   int runs = 11;
   std::vector<int> sizes = {300, 3000, 32767};
   std::string scratch;
@@ -48,6 +51,7 @@ struct Spread {
 struct CaseResult {
   std::string name;
   int entries = 0;
+  int program = 0;  // index into Options::programs
   Spread time, floor;
   long peakKilobytes = 0;
   long long nodelistBytes = 0, dataBytes = 0, reportBytes = 0;
@@ -109,12 +113,15 @@ Options parseOptions(int argc, char** argv) {
       options.keep = true;
     } else if (argument.rfind("--", 0) == 0) {
       fail("unknown option " + argument +
-           "\nusage: netdelt_bench [--runs=R] [--sizes=300,3000,32767] [--scratch=DIR] [--keep] [netdelt]");
+           "\nusage: netdelt_bench [--runs=R] [--sizes=300,3000,32767] [--scratch=DIR] [--keep] [netdelt ...]");
     } else {
-      options.netdelt = argument;
+      options.programs.push_back(argument);
     }
   }
-  if (options.netdelt.find('/') != std::string::npos) options.netdelt = absolutePath(options.netdelt);
+  if (options.programs.empty()) options.programs.push_back(NETDELT_BINARY);
+  for (std::string& program : options.programs) {
+    if (program.find('/') != std::string::npos) program = absolutePath(program);
+  }
   return options;
 }
 
@@ -138,8 +145,8 @@ struct CaseRunner {
     settleFiles(directory);
   }
 
-  ProcessRun runNetdelt() const {
-    ProcessRun run = runProcess({options.netdelt, argument}, directory, path("console.out"), path("console.err"));
+  ProcessRun runNetdelt(const std::string& program) const {
+    ProcessRun run = runProcess({program, argument}, directory, path("console.out"), path("console.err"));
     if (run.exitStatus != 0 || sizeOf(path("console.err")) != 0) {
       fail("netdelt failed in " + directory + " (status " + std::to_string(run.exitStatus) +
            "): " + readWholeFile(path("console.err")));
@@ -168,47 +175,60 @@ struct CaseRunner {
   }
 };
 
-CaseResult measureCase(const Options& options, const CaseSpec& spec, int entries, const std::string& sizeDirectory,
-                       const SurroundingNets& nets) {
-  CaseResult result;
-  result.name = spec.name;
-  result.entries = entries;
+// One result per program, in the order of Options::programs.
+std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& spec, int entries,
+                                    const std::string& sizeDirectory, const SurroundingNets& nets) {
   CaseRunner runner{options, sizeDirectory + "/" + spec.name, spec.firstBuild ? "" : sizeDirectory + "/first.dat"};
   makeDirectory(runner.directory);
   std::string nodelist = nets.before + makeSection(spec.section, entries) + nets.after;
   if (!writeWholeFile(runner.path("NODELIST.001"), nodelist)) fail("cannot write the nodelist");
-  result.nodelistBytes = static_cast<long long>(nodelist.size());
+  long long nodelistBytes = static_cast<long long>(nodelist.size());
   nodelist = std::string();
 
-  // An untimed run gives the outputs every timed run must repeat, and warms the caches.
-  runner.prepare();
-  runner.runNetdelt();
-  std::string data = readWholeFile(runner.path("netdelt.dat"));
-  std::string report = readWholeFile(runner.path("netdelt.txt"));
-  result.dataBytes = static_cast<long long>(data.size());
-  result.reportBytes = static_cast<long long>(report.size());
-  result.dataDigest = digestOf(data);
-  result.reportDigest = digestOf(reportBody(report));
-  if (spec.firstBuild && !copyFile(runner.path("netdelt.dat"), sizeDirectory + "/first.dat")) {
-    fail("cannot keep the first data file");
+  // An untimed run of each program gives the outputs every timed run must repeat, and warms
+  // the caches. The first program's first build is the data file of the comparison cases.
+  std::vector<CaseResult> results(options.programs.size());
+  for (std::size_t k = 0; k < options.programs.size(); ++k) {
+    CaseResult& result = results[k];
+    result.name = spec.name;
+    result.entries = entries;
+    result.program = static_cast<int>(k);
+    result.nodelistBytes = nodelistBytes;
+    runner.prepare();
+    runner.runNetdelt(options.programs[k]);
+    std::string data = readWholeFile(runner.path("netdelt.dat"));
+    std::string report = readWholeFile(runner.path("netdelt.txt"));
+    result.dataBytes = static_cast<long long>(data.size());
+    result.reportBytes = static_cast<long long>(report.size());
+    result.dataDigest = digestOf(data);
+    result.reportDigest = digestOf(reportBody(report));
+    if (k == 0 && spec.firstBuild && !copyFile(runner.path("netdelt.dat"), sizeDirectory + "/first.dat")) {
+      fail("cannot keep the first data file");
+    }
   }
 
-  std::vector<double> times, floors;
+  std::vector<std::vector<double>> times(options.programs.size());
+  std::vector<double> floors;
   for (int run = 0; run < options.runs; ++run) {
-    runner.prepare();
-    ProcessRun timed = runner.runNetdelt();
-    times.push_back(timed.seconds);
-    result.peakKilobytes = std::max(result.peakKilobytes, timed.peakKilobytes);
-    if (digestOf(readWholeFile(runner.path("netdelt.dat"))) != result.dataDigest ||
-        digestOf(reportBody(readWholeFile(runner.path("netdelt.txt")))) != result.reportDigest) {
-      fail("outputs differ between runs in " + runner.directory);
+    for (std::size_t k = 0; k < options.programs.size(); ++k) {
+      CaseResult& result = results[k];
+      runner.prepare();
+      ProcessRun timed = runner.runNetdelt(options.programs[k]);
+      times[k].push_back(timed.seconds);
+      result.peakKilobytes = std::max(result.peakKilobytes, timed.peakKilobytes);
+      if (digestOf(readWholeFile(runner.path("netdelt.dat"))) != result.dataDigest ||
+          digestOf(reportBody(readWholeFile(runner.path("netdelt.txt")))) != result.reportDigest) {
+        fail("outputs differ between runs of " + options.programs[k] + " in " + runner.directory);
+      }
     }
     runner.prepare();
-    floors.push_back(runner.runFloor(result.dataBytes, result.reportBytes));
+    floors.push_back(runner.runFloor(results[0].dataBytes, results[0].reportBytes));
   }
-  result.time = spreadOf(times);
-  result.floor = spreadOf(floors);
-  return result;
+  for (std::size_t k = 0; k < options.programs.size(); ++k) {
+    results[k].time = spreadOf(times[k]);
+    results[k].floor = spreadOf(floors);
+  }
+  return results;
 }
 
 std::string milliseconds(const Spread& spread) {
@@ -217,49 +237,73 @@ std::string milliseconds(const Spread& spread) {
   return text;
 }
 
-const CaseResult* find(const std::vector<CaseResult>& results, const std::string& name, int entries) {
+const CaseResult* find(const std::vector<CaseResult>& results, const std::string& name, int entries, int program) {
   for (const CaseResult& result : results) {
-    if (result.name == name && result.entries == entries) return &result;
+    if (result.name == name && result.entries == entries && result.program == program) return &result;
   }
   return nullptr;
 }
 
 void printTable(const std::vector<CaseResult>& results, const Options& options) {
-  std::printf("%-8s %6s  %-26s %-26s %10s %8s %7s\n", "case", "N", "time ms median (min-max)",
+  bool several = options.programs.size() > 1;
+  if (several) {
+    for (std::size_t k = 0; k < options.programs.size(); ++k) {
+      std::printf("program %zu: %s\n", k + 1, options.programs[k].c_str());
+    }
+    std::printf("\n");
+  }
+  std::printf("%-8s %6s %s %-26s %-26s %10s %8s %7s\n", "case", "N", several ? "prog" : "", "time ms median (min-max)",
               "floor ms median (min-max)", "time/floor", "peak MB", "growth");
   for (const CaseResult& result : results) {
     std::string growth = "";
-    const CaseResult* smaller = find(results, result.name, 3000);
+    const CaseResult* smaller = find(results, result.name, 3000, result.program);
     if (result.entries == 32767 && smaller != nullptr) {
       char text[32];
       std::snprintf(text, sizeof text, "%.1f", result.time.median / smaller->time.median);
       growth = text;
     }
-    std::printf("%-8s %6d  %-26s %-26s %10.2f %8.1f %7s\n", result.name.c_str(), result.entries,
+    std::string program = several ? "  " + std::to_string(result.program + 1) + " " : "";
+    std::printf("%-8s %6d %s %-26s %-26s %10.2f %8.1f %7s\n", result.name.c_str(), result.entries, program.c_str(),
                 milliseconds(result.time).c_str(), milliseconds(result.floor).c_str(),
                 result.time.median / result.floor.median, static_cast<double>(result.peakKilobytes) / 1024.0,
                 growth.c_str());
   }
   std::printf("\n%d timed runs per cell; growth = time(N=32767) / time(N=3000).\n\n", options.runs);
 
-  std::printf("%-8s %6s %14s %12s %12s  %-16s %-16s\n", "case", "N", "nodelist bytes", "data bytes",
-              "report bytes", "data digest", "report digest");
+  std::printf("%-8s %6s %s %14s %12s %12s  %-16s %-16s\n", "case", "N", several ? "prog" : "", "nodelist bytes",
+              "data bytes", "report bytes", "data digest", "report digest");
   for (const CaseResult& result : results) {
-    std::printf("%-8s %6d %14lld %12lld %12lld  %016llx %016llx\n", result.name.c_str(), result.entries,
-                result.nodelistBytes, result.dataBytes, result.reportBytes, result.dataDigest, result.reportDigest);
+    std::string program = several ? "  " + std::to_string(result.program + 1) + " " : "";
+    std::printf("%-8s %6d %s %14lld %12lld %12lld  %016llx %016llx\n", result.name.c_str(), result.entries,
+                program.c_str(), result.nodelistBytes, result.dataBytes, result.reportBytes, result.dataDigest,
+                result.reportDigest);
   }
-  std::printf("(the report digest leaves out the title line, which holds the date and time)\n\n");
+  std::printf("(the report digest leaves out the title line, which holds the date and time)\n");
+  if (several) {
+    int differing = 0;
+    for (const CaseResult& result : results) {
+      const CaseResult* first = find(results, result.name, result.entries, 0);
+      if (first->dataDigest != result.dataDigest || first->reportDigest != result.reportDigest) {
+        std::printf("program %d wrote other bytes than program 1: %s N=%d\n", result.program + 1,
+                    result.name.c_str(), result.entries);
+        ++differing;
+      }
+    }
+    if (differing == 0) std::printf("Every program wrote the same bytes in every case.\n");
+  }
+  std::printf("\n");
 
-  std::printf("The bar at N = 32767:\n");
+  std::printf("The bar at N = 32767:%s\n", find(results, "changed", 32767, 0) ? "" : " (not measured in this run)");
   for (const CaseResult& result : results) {
     if (result.entries != 32767) continue;
     double limit = result.name == "changed" ? 5 : 10;
     double ratio = result.time.median / result.floor.median;
     bool timeMet = result.name == "build" || ratio <= limit;
     bool memoryMet = result.peakKilobytes <= 16 * 1024;
-    const CaseResult* smaller = find(results, result.name, 3000);
+    const CaseResult* smaller = find(results, result.name, 3000, result.program);
     double growth = smaller ? result.time.median / smaller->time.median : 0;
     bool growthMet = smaller == nullptr || growth <= 15;
+    if (several) std::printf("  program %d", result.program + 1);
     std::printf("  %-8s time/floor %5.2f%s  peak %5.1f MB (<= 16)  growth %s  %s\n", result.name.c_str(), ratio,
                 result.name == "build" ? "         " : (limit == 5 ? " (<= 5) " : " (<= 10)"),
                 static_cast<double>(result.peakKilobytes) / 1024.0,
@@ -286,7 +330,8 @@ int main(int argc, char** argv) {
     scratch = absolutePath(scratch);
     makeDirectory(scratch);
   }
-  std::printf("netdelt: %s\nscratch: %s\n\n", options.netdelt.c_str(), scratch.c_str());
+  for (const std::string& program : options.programs) std::printf("netdelt: %s\n", program.c_str());
+  std::printf("scratch: %s\n\n", scratch.c_str());
   std::fflush(stdout);
 
   SurroundingNets nets = makeSurroundingNets();
@@ -295,7 +340,7 @@ int main(int argc, char** argv) {
     std::string sizeDirectory = scratch + "/n" + std::to_string(entries);
     makeDirectory(sizeDirectory);
     for (const CaseSpec& spec : kCases) {
-      results.push_back(measureCase(options, spec, entries, sizeDirectory, nets));
+      for (CaseResult& result : measureCase(options, spec, entries, sizeDirectory, nets)) results.push_back(result);
       std::fprintf(stderr, "  %s N=%d done\n", spec.name, entries);
     }
   }
