@@ -26,9 +26,12 @@ TextField fitName(std::string_view text) {
 }  // namespace
 
 EntryKind entryKindOf(std::string_view line) {
-  std::string keyword = upperCase(line.substr(0, 4));
-  if (keyword == "HOST") return EntryKind::Host;
-  if (keyword == "DOWN") return EntryKind::Down;
+  if (line.size() < 4) return EntryKind::Other;
+  char keyword[4];
+  for (int k = 0; k < 4; ++k) keyword[k] = static_cast<char>(upperCaseByte(static_cast<unsigned char>(line[k])));
+  std::string_view word(keyword, 4);
+  if (word == "HOST") return EntryKind::Host;
+  if (word == "DOWN") return EntryKind::Down;
   return EntryKind::Other;
 }
 

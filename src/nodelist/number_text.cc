@@ -42,6 +42,17 @@ bool readBasedInteger(std::string_view text, std::int32_t& value) {
 }  // namespace
 
 bool readWholeNumber(std::string_view text, std::int32_t& value) {
+  // Plain digits, as nearly every node number is written: nothing to round, and nine digits
+  // always fit.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t plain = 0;
+    std::size_t k = 0;
+    while (k < text.size() && isDigit(text[k])) plain = plain * 10 + (text[k++] - '0');
+    if (k == text.size()) {
+      value = plain;
+      return true;
+    }
+  }
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
   text.remove_prefix(i);
