@@ -18,6 +18,7 @@ struct NodeIndex {
   std::vector<std::uint16_t> numbers;  // numbers[p - 1]: record p's number as a 16-bit pattern
   std::vector<std::uint8_t> handled;   // handled[p - 1]
   // Positions grouped by number, ascending within each group: bucketStart[v] .. bucketStart[v+1].
+  // Groups run up to the highest stored number only; a higher number has no group.
   std::vector<std::int32_t> bucketStart;
   std::vector<std::int32_t> byNumber;
   // Per number, the first entry of its group that may still be unhandled; all before it are.

@@ -78,12 +78,10 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
 
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
                      std::string_view entryNumberText, const TextField* newValue) {
-  // The line is put together in a work area that only grows, and handed on in a string that
-  // keeps its size from line to line: a run writes up to three lines per record, and the
-  // program runs on one thread. The longest line holds the net, "/", the number, " ", three
-  // fields and the longest closing words.
-  static std::string work;
-  static std::string line;
+  // The longest line holds the net, "/", the number, " ", three fields and the longest closing
+  // words.
+  std::string& work = report.work;
+  std::string& line = report.line;
   std::size_t most = net.size() + entryNumberText.size() + 3 * TextFieldWidth + 64;
   if (work.size() < most) work.resize(most);
   char* out = put(work.data(), net);
