@@ -176,11 +176,11 @@ struct CaseRunner {
 };
 
 // One result per program, in the order of Options::programs.
-std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& spec, int entries,
+std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shape, int entries,
                                     const std::string& sizeDirectory, const SurroundingNets& nets) {
-  CaseRunner runner{options, sizeDirectory + "/" + spec.name, spec.firstBuild ? "" : sizeDirectory + "/first.dat"};
+  CaseRunner runner{options, sizeDirectory + "/" + shape.name, shape.firstBuild ? "" : sizeDirectory + "/first.dat"};
   makeDirectory(runner.directory);
-  std::string nodelist = nets.before + makeSection(spec.section, entries) + nets.after;
+  std::string nodelist = nets.before + makeSection(shape.section, entries) + nets.after;
   if (!writeWholeFile(runner.path("NODELIST.001"), nodelist)) fail("cannot write the nodelist");
   long long nodelistBytes = static_cast<long long>(nodelist.size());
   nodelist = std::string();
@@ -190,7 +190,7 @@ std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& spec
   std::vector<CaseResult> results(options.programs.size());
   for (std::size_t k = 0; k < options.programs.size(); ++k) {
     CaseResult& result = results[k];
-    result.name = spec.name;
+    result.name = shape.name;
     result.entries = entries;
     result.program = static_cast<int>(k);
     result.nodelistBytes = nodelistBytes;
@@ -202,7 +202,7 @@ std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& spec
     result.reportBytes = static_cast<long long>(report.size());
     result.dataDigest = digestOf(data);
     result.reportDigest = digestOf(reportBody(report));
-    if (k == 0 && spec.firstBuild && !copyFile(runner.path("netdelt.dat"), sizeDirectory + "/first.dat")) {
+    if (k == 0 && shape.firstBuild && !copyFile(runner.path("netdelt.dat"), sizeDirectory + "/first.dat")) {
       fail("cannot keep the first data file");
     }
   }
@@ -339,9 +339,9 @@ int main(int argc, char** argv) {
   for (int entries : options.sizes) {
     std::string sizeDirectory = scratch + "/n" + std::to_string(entries);
     makeDirectory(sizeDirectory);
-    for (const CaseSpec& spec : kCases) {
-      for (CaseResult& result : measureCase(options, spec, entries, sizeDirectory, nets)) results.push_back(result);
-      std::fprintf(stderr, "  %s N=%d done\n", spec.name, entries);
+    for (const CaseSpec& shape : kCases) {
+      for (CaseResult& result : measureCase(options, shape, entries, sizeDirectory, nets)) results.push_back(result);
+      std::fprintf(stderr, "  %s N=%d done\n", shape.name, entries);
     }
   }
   printTable(results, options);
