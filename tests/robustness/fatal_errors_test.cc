@@ -18,6 +18,7 @@
 #include "robustness/directory_snapshot.h"
 #include "robustness/measured_run.h"
 #include "robustness/net_scenario.h"
+#include "robustness/sanitizer.h"
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
@@ -25,13 +26,6 @@
 #include "support/run_program.h"
 #include "support/scratch.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define NETDELT_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NETDELT_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
