@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/error_numbers.h"
 #include "run/fatal_error.h"
 #include "run/temporary_file.h"
 
