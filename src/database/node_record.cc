@@ -30,11 +30,22 @@ TextField fitField(std::string_view text) {
   return field;
 }
 
-std::string fieldText(const TextField& field) {
+std::string_view fieldView(const TextField& field) {
+  // Most names are far shorter than the field (report lines trim up to three fields each), so
+  // the blanks are passed over eight at a time first.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
   std::size_t length = TextFieldWidth;
+  while (length >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, field.data() + length - 8, 8);
+    if (word != kEightBlanks) break;
+    length -= 8;
+  }
   while (length > 0 && field[length - 1] == ' ') --length;
-  return std::string(field.data(), length);
+  return std::string_view(field.data(), length);
 }
+
+std::string fieldText(const TextField& field) { return std::string(fieldView(field)); }
 
 std::int16_t storedNodeNumber(std::int32_t nodeNumber) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(nodeNumber) & 0xFFFF));

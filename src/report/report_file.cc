@@ -1,7 +1,6 @@
 #include "report/report_file.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,23 +21,8 @@ char* put(char* out, std::string_view text) {
   return out + text.size();
 }
 
-// The field's length without its trailing blanks, as fieldText cuts it. Most names are far
-// shorter than the field, so the blanks are passed over eight at a time first.
-std::size_t trimmedLength(const TextField& field) {
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
-  std::size_t length = TextFieldWidth;
-  while (length >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, field.data() + length - 8, 8);
-    if (word != kEightBlanks) break;
-    length -= 8;
-  }
-  while (length > 0 && field[length - 1] == ' ') --length;
-  return length;
-}
-
 char* putField(char* out, const TextField& field) {
-  return put(out, std::string_view(field.data(), trimmedLength(field)));
+  return put(out, fieldView(field));
 }
 
 // "sysop, town" and the line's closing words.
@@ -81,7 +65,6 @@ void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string&
   // The longest line holds the net, "/", the number, " ", three fields and the longest closing
   // words.
   std::string& work = report.work;
-  std::string& line = report.line;
   std::size_t most = net.size() + entryNumberText.size() + 3 * TextFieldWidth + 64;
   if (work.size() < most) work.resize(most);
   char* out = put(work.data(), net);
@@ -124,8 +107,8 @@ void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string&
       out = putNames(out, record.sysop, record.town, " added to database");
       break;
   }
-  line.assign(work.data(), static_cast<std::size_t>(out - work.data()));
-  writeTextLine(report.out, line, "writeReportLine");
+  writeTextLine(report.out, std::string_view(work.data(), static_cast<std::size_t>(out - work.data())),
+                "writeReportLine");
 }
 
 void finishReport(ReportFile& report, const std::string& net) {

@@ -18,7 +18,6 @@ struct ReportFile {
   // Where writeReportLine puts a line together; kept from line to line so that its memory is
   // had once per run.
   std::string work;
-  std::string line;
 };
 
 // Creates the report, or empties the one there.

@@ -58,7 +58,7 @@ TextWriter::~TextWriter() {
   }
 }
 
-void writeTextLine(TextWriter& writer, const std::string& text, const char* place) {
+void writeTextLine(TextWriter& writer, std::string_view text, const char* place) {
   writer.pending += text;
   writer.pending += "\r\n";
   if (writer.pending.size() >= kTextBufferSize) flushText(writer, place);

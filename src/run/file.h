@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -46,7 +47,7 @@ struct TextWriter {
 };
 
 // Appends `text` and CR LF.
-void writeTextLine(TextWriter& writer, const std::string& text, const char* place);
+void writeTextLine(TextWriter& writer, std::string_view text, const char* place);
 
 // Hands everything buffered to the file.
 void flushText(TextWriter& writer, const char* place);
