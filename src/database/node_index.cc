@@ -19,7 +19,6 @@ NodeIndex createNodeIndex(const DataFile& data) {
   if (count < 1 || count > MaxIndexedRecords) fatalError(errors::BadTableSize, "createNodeIndex");
   NodeIndex index;
   index.size = static_cast<std::int32_t>(count);
-  index.numbers.assign(static_cast<std::size_t>(count), 0);
   index.handled.assign(static_cast<std::size_t>(count), 0);
   return index;
 }
@@ -37,19 +36,20 @@ std::vector<NodeRecord> loadNodeIndex(NodeIndex& index, const DataFile& data) {
 
   // Counting sort of the positions by number keeps each group in ascending record order. The
   // groups run only up to the highest number stored: no number above it has a position.
+  // Numbers compare as their unsigned 16-bit patterns, so a stored -1 is node 65535.
+  std::vector<std::uint16_t> numbers(static_cast<std::size_t>(index.size));
   std::int32_t highest = 0;
   for (std::int32_t p = 1; p <= index.size; ++p) {
-    std::uint16_t number = static_cast<std::uint16_t>(records[p - 1].nodeNumber);
-    index.numbers[p - 1] = number;
-    highest = std::max<std::int32_t>(highest, number);
+    numbers[p - 1] = static_cast<std::uint16_t>(records[p - 1].nodeNumber);
+    highest = std::max<std::int32_t>(highest, numbers[p - 1]);
   }
   index.bucketStart.assign(static_cast<std::size_t>(highest) + 2, 0);
-  for (std::int32_t p = 1; p <= index.size; ++p) ++index.bucketStart[index.numbers[p - 1] + 1];
+  for (std::int32_t p = 1; p <= index.size; ++p) ++index.bucketStart[numbers[p - 1] + 1];
   for (std::int32_t v = 0; v <= highest; ++v) index.bucketStart[v + 1] += index.bucketStart[v];
   // nextInBucket serves as the fill cursor first, and is then set back to each group's start.
   index.nextInBucket.assign(index.bucketStart.begin(), index.bucketStart.end() - 1);
   index.byNumber.assign(static_cast<std::size_t>(index.size), 0);
-  for (std::int32_t p = 1; p <= index.size; ++p) index.byNumber[index.nextInBucket[index.numbers[p - 1]]++] = p;
+  for (std::int32_t p = 1; p <= index.size; ++p) index.byNumber[index.nextInBucket[numbers[p - 1]]++] = p;
   std::copy(index.bucketStart.begin(), index.bucketStart.end() - 1, index.nextInBucket.begin());
   return records;
 }

@@ -15,7 +15,6 @@ inline constexpr std::int64_t MaxIndexedRecords = 32767;
 // be found.
 struct NodeIndex {
   std::int32_t size = 0;
-  std::vector<std::uint16_t> numbers;  // numbers[p - 1]: record p's number as a 16-bit pattern
   std::vector<std::uint8_t> handled;   // handled[p - 1]
   // Positions grouped by number, ascending within each group: bucketStart[v] .. bucketStart[v+1].
   // Groups run up to the highest stored number only; a higher number has no group.
