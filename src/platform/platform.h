@@ -27,7 +27,8 @@ struct FileHandle {
   bool isOpen() const { return handle != -1; }
 };
 
-// How a file is opened.
+// How a file is opened. Read and ReadWriteCreate accept only a plain file (links followed):
+// a directory, a device or a pipe is refused with error 75, and the open never blocks.
 enum class OpenMode {
   Read,              // existing file, reading only
   ReadWriteCreate,   // reading and writing, created empty when missing
@@ -58,6 +59,48 @@ int syncFile(FileHandle file);
 // Closes the file (a closed handle is left alone) and marks the handle closed.
 int closeFile(FileHandle& file);
 
+// What makes a file the same file under every name and link: device and inode on POSIX,
+// volume serial number and file index on Windows.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of an open file.
+int identityOfOpenFile(FileHandle file, FileIdentity& identity);
+
+// The identity of the plain file that `name` leads to, links followed; false when the name
+// leads to no plain file.
+bool identityOfName(const std::string& name, FileIdentity& identity);
+
+// Who may do what with a file: on POSIX its permission bits, owner and group; on Windows its
+// read-only, hidden, system and archive attributes.
+struct FileAccess {
+  std::uint32_t mode = 0;
+  std::int64_t owner = -1;
+  std::int64_t group = -1;
+};
+int accessOfOpenFile(FileHandle file, FileAccess& access);
+
+// Gives `file` the access of another file: the permission bits always, the owner and group
+// where this process may set them.
+int setAccessOfOpenFile(FileHandle file, const FileAccess& access);
+
+// An exclusive lock on the current directory, held by one process at a time. It leaves no file
+// behind and is let go when the process ends, however it ends.
+struct DirectoryLock {
+  std::intptr_t handle = -1;
+  bool isHeld() const { return handle != -1; }
+};
+
+// Takes the lock, waiting while another process holds it; error 70 when it is still held after
+// `waitSeconds`.
+int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds);
+
+// Lets the lock go (a lock not held is left alone).
+void unlockDirectory(DirectoryLock& lock);
+
 // What a name in a directory denotes, without following a symbolic link.
 enum class PathKind { Missing, Regular, Directory, SymbolicLink, Other };
 PathKind pathKind(const std::string& name);
@@ -65,8 +108,10 @@ PathKind pathKind(const std::string& name);
 // Deletes the file `name` (a link itself, never its target).
 int removeFile(const std::string& name);
 
-// Gives `from` the name `to` in one atomic step, replacing a file of that name, and makes the
-// change durable.
+// Gives `from` the name `to` in one atomic step, replacing a file (or link) of that name, and
+// makes the change durable: on POSIX the directory is synced after the rename; on Windows the
+// move is made write-through, and a sharing violation (a scanner holding `to` open) is tried
+// again for about a second. `from` must have been flushed to the disk before.
 int replaceFile(const std::string& from, const std::string& to);
 
 // One entry of a directory listing.
@@ -76,8 +121,8 @@ struct DirectoryEntry {
 };
 
 // Lists `directory` ("" for the current one) in the system's own order, leaving out "." and
-// "..". Returns false when the directory cannot be read.
-bool listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries);
+// "..". Returns 0, or the error number of a directory that cannot be read to its end.
+int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries);
 
 // Splits a file name into its directory part (with its final separator) and its name part.
 void splitDirectory(const std::string& path, std::string& directory, std::string& name);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -52,6 +53,16 @@ int errorNumber(int error, bool creating) {
 
 int fd(FileHandle file) { return static_cast<int>(file.handle); }
 
+// Runs the call until it is not interrupted by a signal; its result then.
+template <typename Call>
+auto retried(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result < 0 && errno == EINTR) continue;
+    return result;
+  }
+}
+
 void writeAll(int descriptor, const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t left = bytes.size();
@@ -80,13 +91,16 @@ void writeStderr(const std::string& bytes) { writeAll(STDERR_FILENO, bytes); }
 int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
   int flags = O_CLOEXEC;
   bool creating = true;
+  bool plainOnly = false;
   switch (mode) {
     case OpenMode::Read:
-      flags |= O_RDONLY;
+      flags |= O_RDONLY | O_NONBLOCK;
       creating = false;
+      plainOnly = true;
       break;
     case OpenMode::ReadWriteCreate:
-      flags |= O_RDWR | O_CREAT;
+      flags |= O_RDWR | O_CREAT | O_NONBLOCK;
+      plainOnly = true;
       break;
     case OpenMode::WriteTruncate:
       flags |= O_WRONLY | O_CREAT | O_TRUNC;
@@ -95,22 +109,23 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
       break;
   }
-  int descriptor;
-  do {
-    descriptor = ::open(name.c_str(), flags, 0666);
-  } while (descriptor < 0 && errno == EINTR);
+  // O_NONBLOCK keeps a pipe without a writer from holding the open; it is taken off again for
+  // the plain file that is all these modes accept.
+  int descriptor = retried([&] { return ::open(name.c_str(), flags, 0666); });
   if (descriptor < 0) {
     // O_EXCL meeting any entry (a link planted under the name included) is refused access.
     if (errno == EEXIST) return errors::PathFileAccess;
     return errorNumber(errno, creating);
   }
-  if (mode == OpenMode::Read || mode == OpenMode::ReadWriteCreate) {
-    // A directory opens for reading on POSIX; as a file it is refused like on DOS.
+  if (plainOnly) {
+    // A directory opens for reading on POSIX, and so do devices and pipes; as a file they are
+    // refused like a directory on DOS.
     struct stat info;
-    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
       ::close(descriptor);
       return errors::PathFileAccess;
     }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   }
   file.handle = descriptor;
   return 0;
@@ -176,7 +191,10 @@ int fileSize(FileHandle file, std::uint64_t& size) {
 }
 
 int syncFile(FileHandle file) {
-  if (::fsync(fd(file)) != 0 && errno != EINVAL && errno != EROFS) return errorNumber(errno, false);
+  // A file system or device that cannot sync (EINVAL, EROFS) has nothing more to push.
+  if (retried([&] { return ::fsync(fd(file)); }) != 0 && errno != EINVAL && errno != EROFS) {
+    return errorNumber(errno, false);
+  }
   return 0;
 }
 
@@ -184,8 +202,80 @@ int closeFile(FileHandle& file) {
   if (!file.isOpen()) return 0;
   int result = ::close(fd(file));
   file.handle = -1;
+  // On Linux the descriptor is gone even when close reports EINTR: it must not be closed again.
   if (result != 0 && errno != EINTR) return errorNumber(errno, false);
   return 0;
+}
+
+int identityOfOpenFile(FileHandle file, FileIdentity& identity) {
+  struct stat info;
+  if (::fstat(fd(file), &info) != 0) return errorNumber(errno, false);
+  identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  return 0;
+}
+
+bool identityOfName(const std::string& name, FileIdentity& identity) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  return true;
+}
+
+int accessOfOpenFile(FileHandle file, FileAccess& access) {
+  struct stat info;
+  if (::fstat(fd(file), &info) != 0) return errorNumber(errno, false);
+  access.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
+  access.owner = static_cast<std::int64_t>(info.st_uid);
+  access.group = static_cast<std::int64_t>(info.st_gid);
+  return 0;
+}
+
+int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
+  // Owner and group first: changing them may clear the set-id bits that the mode then restores.
+  // Only a privileged process may give a file away, so a refusal there is no failure.
+  if (access.owner >= 0 && access.group >= 0) {
+    struct stat info;
+    if (::fstat(fd(file), &info) == 0 &&
+        (info.st_uid != static_cast<uid_t>(access.owner) || info.st_gid != static_cast<gid_t>(access.group))) {
+      if (retried([&] { return ::fchown(fd(file), static_cast<uid_t>(access.owner), static_cast<gid_t>(access.group)); }) != 0) {
+        // Not the owner's to give: keep at least the group where the process belongs to it.
+        retried([&] { return ::fchown(fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(access.group)); });
+      }
+    }
+  }
+  if (retried([&] { return ::fchmod(fd(file), static_cast<mode_t>(access.mode)); }) != 0) {
+    return errorNumber(errno, false);
+  }
+  return 0;
+}
+
+int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds) {
+  int descriptor = retried([] { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (descriptor < 0) return errorNumber(errno, false);
+  double deadline = monotonicSeconds() + waitSeconds;
+  // flock belongs to the open directory, not to a file in it: nothing is left behind, and the
+  // system lets it go when the process ends.
+  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      int error = errno;
+      ::close(descriptor);
+      return error == ENOLCK ? errors::PermissionDenied : errorNumber(error, false);
+    }
+    if (monotonicSeconds() >= deadline) {
+      ::close(descriptor);
+      return errors::PermissionDenied;
+    }
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  lock.handle = descriptor;
+  return 0;
+}
+
+void unlockDirectory(DirectoryLock& lock) {
+  if (!lock.isHeld()) return;
+  ::close(static_cast<int>(lock.handle));
+  lock.handle = -1;
 }
 
 PathKind pathKind(const std::string& name) {
@@ -198,28 +288,47 @@ PathKind pathKind(const std::string& name) {
 }
 
 int removeFile(const std::string& name) {
-  if (::unlink(name.c_str()) != 0) return errorNumber(errno, false);
+  if (retried([&] { return ::unlink(name.c_str()); }) != 0) return errorNumber(errno, false);
   return 0;
 }
 
 int replaceFile(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return errorNumber(errno, false);
+  if (retried([&] { return ::rename(from.c_str(), to.c_str()); }) != 0) return errorNumber(errno, false);
   // The new directory entry must survive a power loss as well as the file's contents.
   std::string directory, name;
   splitDirectory(to, directory, name);
-  int descriptor = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor >= 0) {
-    ::fsync(descriptor);
-    ::close(descriptor);
-  }
+  const char* path = directory.empty() ? "." : directory.c_str();
+  int descriptor = retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (descriptor < 0) return errorNumber(errno, false);
+  int result = retried([&] { return ::fsync(descriptor); });
+  int error = errno;
+  ::close(descriptor);
+  // Some file systems cannot sync a directory (EINVAL): their entries need no push.
+  if (result != 0 && error != EINVAL && error != EROFS) return errorNumber(error, false);
   return 0;
 }
 
-bool listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries) {
+int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries) {
   entries.clear();
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return false;
-  while (struct dirent* entry = ::readdir(dir)) {
+  DIR* dir = nullptr;
+  do {
+    dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  } while (dir == nullptr && errno == EINTR);
+  if (dir == nullptr) return errorNumber(errno, false);
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      // A listing cut short by an error is no listing: a file missed here may be the one sought.
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::closedir(dir);
+      if (error != 0) {
+        entries.clear();
+        return errorNumber(error, false);
+      }
+      return 0;
+    }
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     DirectoryEntry item;
@@ -229,8 +338,6 @@ bool listDirectory(const std::string& directory, std::vector<DirectoryEntry>& en
     item.regularFile = ::stat((directory + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
     entries.push_back(item);
   }
-  ::closedir(dir);
-  return true;
 }
 
 void splitDirectory(const std::string& path, std::string& directory, std::string& name) {
@@ -255,8 +362,9 @@ LocalTime localTime() {
   ::clock_gettime(CLOCK_REALTIME, &now);
   time_t seconds = now.tv_sec;
   struct tm parts;
-  ::localtime_r(&seconds, &parts);
   LocalTime result;
+  // A time the system cannot convert to local time (no zone data for it) is shown as UTC.
+  if (::localtime_r(&seconds, &parts) == nullptr && ::gmtime_r(&seconds, &parts) == nullptr) return result;
   result.year = parts.tm_year + 1900;
   result.month = parts.tm_mon + 1;
   result.day = parts.tm_mday;
