@@ -55,7 +55,7 @@ struct IndexFixture {
     writeBytes(dir.file("data"), bytes);
     data = openDataFile(dir.file("data"));
     index = createNodeIndex(data);
-    loadNodeIndex(index, data);
+    loadNodeIndex(index, readAllRecords(data, "test"));
   }
 };
 
@@ -106,28 +106,23 @@ TEST(NodeIndex, RefusesNumbersOutsideSixteenBitsAndImpossibleTables) {
   EXPECT_EQ(createNodeIndex(data).size, 32767);
 }
 
-TEST(DataFile, ReadsZerosPastTheEndAndAppendsOverATrailingPiece) {
+TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   ScratchDir dir;
   std::string two = recordBytes(0, 1, "a", "b") + recordBytes(2, 2, "c", "d");
   writeBytes(dir.file("data"), two + "0123456789");
   DataFile data = openDataFile(dir.file("data"));
   EXPECT_EQ(recordCount(data), 2);
-  // Record 3 holds the trailing piece and then zeros; record 4 lies wholly past the end.
-  RecordBytes partial = encodeRecord(readRecord(data, 3));
-  EXPECT_EQ(std::string(partial.begin(), partial.end()), "0123456789" + std::string(65, '\0'));
-  EXPECT_EQ(encodeRecord(readRecord(data, 4)), RecordBytes{});
-  NodeRecord added;
-  added.nodeNumber = 9;
-  added.sysop = fitField("e");
-  added.town = fitField("f");
-  appendRecord(data, added);
-  EXPECT_EQ(recordCount(data), 3);
-  EXPECT_EQ(readBytes(dir.file("data")), two + recordBytes(0, 9, "e", "f"));
+  std::vector<NodeRecord> records = readAllRecords(data, "test");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(encodeRecord(records[1]), encodeRecord(decodeRecord(reinterpret_cast<const unsigned char*>(two.data() + 75))));
+  // The file loses its second record after it was measured: no record may be made up of
+  // zeros in its place.
+  writeBytes(dir.file("data"), two.substr(0, 75));
   try {
-    writeRecord(data, 0, added);
+    readAllRecords(data, "test");
     ADD_FAILURE();
   } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, 63);
+    EXPECT_EQ(error.number, 62);
   }
 }
 

@@ -1,48 +1,57 @@
 #include "database/compaction.h"
 
-#include <algorithm>
-#include <vector>
-
+#include "platform/error_numbers.h"
 #include "run/fatal_error.h"
 #include "run/temporary_file.h"
 
 namespace {
 
-// Records copied in one request: 64 KB, in buffers reused from chunk to chunk.
-constexpr std::int64_t kCopyChunk = 65536 / RecordSize;
+// Records handed to the file in one request: 64 KB.
+constexpr std::size_t kCopyChunk = 65536 / RecordSize * RecordSize;
+
+void writeOut(File& copy, std::uint64_t& written, std::vector<unsigned char>& out, const char* place) {
+  if (out.empty()) return;
+  int result = platform::writeAt(copy.handle, written, out.data(), out.size());
+  written += out.size();
+  out.clear();
+  if (result != 0) fatalError(result, place);
+}
 
 }  // namespace
 
-void compactDataFile(DataFile& data, const std::function<void(const NodeRecord&)>& onRemoved) {
-  const char* place = "compactDataFile";
-  File copy = createTemporaryFile(place);
-
-  std::int64_t total = recordCount(data);
-  std::vector<unsigned char> in, out;
+File compactRecords(const std::vector<NodeRecord>& records, const std::string& temporaryName,
+                    const std::function<void(const NodeRecord&)>& onRemoved, const char* place) {
+  File copy = createTemporaryFile(temporaryName, place);
+  std::vector<unsigned char> out;
+  out.reserve(kCopyChunk);
   std::uint64_t written = 0;
-  for (std::int64_t first = 1; first <= total; first += kCopyChunk) {
-    std::int64_t count = std::min(kCopyChunk, total - first + 1);
-    in.resize(static_cast<std::size_t>(count) * RecordSize);
-    readRecordBytes(data, first, count, in.data(), place);
-    out.clear();
-    for (std::int64_t k = 0; k < count; ++k) {
-      const unsigned char* bytes = in.data() + k * RecordSize;
-      if (bytes[0] == static_cast<unsigned char>(NodeStatus::Removed)) {
-        onRemoved(decodeRecord(bytes));
-      } else {
-        out.insert(out.end(), bytes, bytes + RecordSize);
-      }
+  std::int64_t kept = 0;
+  const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
+  for (const NodeRecord& record : records) {
+    if (record.status == removed) {
+      onRemoved(record);
+      continue;
     }
-    int result = platform::writeAt(copy.handle, written, out.data(), out.size());
-    if (result != 0) fatalError(result, place);
-    written += out.size();
+    if (++kept > MaxRecords) {
+      // What was copied so far stays in the temporary file, as every write does on a stop.
+      writeOut(copy, written, out, place);
+      fatalError(errors::BadRecordNumber, place);
+    }
+    RecordBytes bytes = encodeRecord(record);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    if (out.size() >= kCopyChunk) writeOut(copy, written, out, place);
   }
-  closeFileOrStop(data.file, place);
-  syncFileOrStop(copy, place);
-  closeFileOrStop(copy, place);
+  writeOut(copy, written, out, place);
+  return copy;
 }
 
-void replaceDataFile(const std::string& dataFileName) {
-  int result = platform::replaceFile(kTemporaryFileName, dataFileName);
-  if (result != 0) fatalError(result, "replaceDataFile");
+void replaceDataFile(File& copy, DataFile& data, const std::string& dataFileName, const char* place) {
+  int result = platform::setAccessOfOpenFile(copy.handle, data.access);
+  if (result != 0) fatalError(result, place);
+  syncFileOrStop(copy, place);
+  std::string temporaryName = copy.name;
+  closeFileOrStop(copy, place);
+  closeFileOrStop(data.file, place);
+  result = platform::replaceFile(temporaryName, dataFileName);
+  if (result != 0) fatalError(result, place);
 }

@@ -3,6 +3,7 @@
 #include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
+#include "run/temporary_file.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ NodeRecord storedRecord(const Comparison& comparison, std::int32_t position) {
 }
 
 void storeRecord(Comparison& comparison, std::int32_t position, const NodeRecord& record) {
-  writeRecord(comparison.data, position, record);
   comparison.records[position - 1] = record;
 }
 
@@ -30,7 +30,7 @@ void compareEntry(Comparison& comparison, const std::string& line) {
     EntryNames names = parseEntryNames(line);
     record.town = names.town;
     record.sysop = names.sysop;
-    appendRecord(comparison.data, record);
+    comparison.records.push_back(record);
     writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
     return;
   }
@@ -79,9 +79,10 @@ void sweepUnmatched(Comparison& comparison) {
 
 void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings,
                    const platform::LocalTime& now) {
-  Comparison comparison{data, report, settings, createNodeIndex(data), {}};
+  Comparison comparison{report, settings, createNodeIndex(data), {}};
   writeReportHeader(report, settings.zone, settings.net, now);
-  comparison.records = loadNodeIndex(comparison.index, data);
+  comparison.records = readAllRecords(data, "runComparison");
+  loadNodeIndex(comparison.index, comparison.records);
 
   while (!atSectionEnd(reader)) {
     compareEntry(comparison, reader.currentLine);
@@ -90,9 +91,13 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, c
   closeNodelistReader(reader, "runComparison");
 
   sweepUnmatched(comparison);
-  compactDataFile(data, [&](const NodeRecord& record) {
-    writeReportLine(report, ReportLineKind::Deleted, settings.net, record);
-  });
+  const char* place = "compactDataFile";
+  File copy = compactRecords(comparison.records, temporaryNameBeside(settings.dataFileName),
+                             [&](const NodeRecord& record) {
+                               writeReportLine(report, ReportLineKind::Deleted, settings.net, record);
+                             },
+                             place);
+  closeFileOrStop(data.file, place);
   finishReport(report, settings.net);
-  replaceDataFile(settings.dataFileName);
+  replaceDataFile(copy, data, settings.dataFileName, "replaceDataFile");
 }

@@ -1,5 +1,5 @@
-// The comparison run: the net's section against the data file, every change reported and
-// written, then the unmatched records swept, the file compacted and replaced.
+// The comparison run: the net's section against the data file's records, every change
+// reported, the unmatched records swept, and the new data file written and put in place.
 #ifndef NETDELT_DATABASE_COMPARISON_H_
 #define NETDELT_DATABASE_COMPARISON_H_
 
@@ -12,10 +12,9 @@
 #include "report/report_file.h"
 #include "run/command_line.h"
 
-// What the pass works with. `records` mirrors records 1..index.size of the data file: every
-// write goes to the file and to the mirror, so reads of those records need no file request.
+// What the pass works with. `records` holds the data file's records as the run changes them,
+// with the new nodes after them; nothing reaches the data file before the run is over.
 struct Comparison {
-  DataFile& data;
   ReportFile& report;
   const RunSettings& settings;
   NodeIndex index;

@@ -1,38 +1,32 @@
-// The data file: NodeRecords one after another, no header. Every write goes to the file at
-// once, so a stop leaves every write made so far.
+// The data file: NodeRecords one after another, no header. A run reads it once, whole, and
+// never writes it in place: the new database goes into a temporary file that takes the data
+// file's name at the very end, so a run that does not complete leaves it as it was.
 #ifndef NETDELT_DATABASE_DATA_FILE_H_
 #define NETDELT_DATABASE_DATA_FILE_H_
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database/node_record.h"
+#include "platform/platform.h"
 #include "run/file.h"
 
 struct DataFile {
   File file;
-  std::uint64_t length = 0;  // kept in step with every write; this process is the only writer
+  std::uint64_t length = 0;      // in bytes, when it was opened
+  platform::FileAccess access;   // handed on to the file that replaces it
 };
 
-// Opens `name` for reading and writing, creating it empty when missing.
+// Opens `name`, creating it empty when missing. Anything but a plain file (a device, a pipe, a
+// directory) stops the run with error 75.
 DataFile openDataFile(const std::string& name, const char* place = "openDataFile");
 
-// Records in the file: its length divided by 75, rounded down.
+// Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);
 
-// Record `number` (from 1); bytes past the end read as 0. Error 63 below 1.
-NodeRecord readRecord(const DataFile& data, std::int64_t number);
-
-// Writes record `number` (from 1) at once. Error 63 below 1.
-void writeRecord(DataFile& data, std::int64_t number, const NodeRecord& record,
-                 const char* place = "writeRecord");
-
-// Writes the record after the last whole one, over a trailing piece if there is one.
-void appendRecord(DataFile& data, const NodeRecord& record);
-
-// Reads `count` records from record `first` on into `bytes` (75 bytes each); bytes past the end
-// read as 0.
-void readRecordBytes(const DataFile& data, std::int64_t first, std::int64_t count, unsigned char* bytes,
-                     const char* place);
+// Every whole record of the file, read in one pass. A file that gives fewer bytes than its
+// length (it shrank meanwhile) stops the run with error 62.
+std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place);
 
 #endif  // NETDELT_DATABASE_DATA_FILE_H_

@@ -1,23 +1,34 @@
 #include "database/initial_build.h"
 
+#include <vector>
+
+#include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
+#include "platform/error_numbers.h"
 #include "run/console.h"
+#include "run/fatal_error.h"
+#include "run/temporary_file.h"
 
-void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, const std::string& net) {
+void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings) {
+  const char* place = "buildDatabase";
   printLine("Creating new data file");
-  // The record counter is 16 bits wide: past 32767 it turns negative, which no record number is.
-  std::int16_t counter = 1;
+  std::vector<NodeRecord> records;
   while (!atSectionEnd(reader)) {
     NodelistEntry entry = parseEntry(reader.currentLine);
+    // Record numbers are 16 bits wide: the 32768th has none.
+    if (static_cast<std::int64_t>(records.size()) == MaxRecords) fatalError(errors::BadRecordNumber, place);
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(entry.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
     record.nodeNumber = entry.kind == EntryKind::Host ? 0 : storedNodeNumber(entry.nodeNumber);
     record.town = entry.town;
     record.sysop = entry.sysop;
-    writeRecord(data, counter, record, "buildDatabase");
-    writeReportLine(report, ReportLineKind::Added, net, record);
-    counter = static_cast<std::int16_t>(static_cast<std::uint16_t>(counter) + 1u);
-    advance(reader, "buildDatabase");
+    records.push_back(record);
+    writeReportLine(report, ReportLineKind::Added, settings.net, record);
+    advance(reader, place);
   }
+  closeNodelistReader(reader, "finishRun");
+  closeText(report.out, "finishRun");
+  File copy = compactRecords(records, temporaryNameBeside(settings.dataFileName), [](const NodeRecord&) {}, place);
+  replaceDataFile(copy, data, settings.dataFileName, "replaceDataFile");
 }

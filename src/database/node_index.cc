@@ -8,31 +8,19 @@
 namespace {
 
 constexpr std::int32_t kNumbers = 65536;
-// Records read from the data file in one request while loading: 64 KB, a buffer that is
-// reused from chunk to chunk.
-constexpr std::int64_t kLoadChunk = 65536 / RecordSize;
 
 }  // namespace
 
 NodeIndex createNodeIndex(const DataFile& data) {
   std::int64_t count = recordCount(data);
-  if (count < 1 || count > MaxIndexedRecords) fatalError(errors::BadTableSize, "createNodeIndex");
+  if (count < 1 || count > MaxRecords) fatalError(errors::BadTableSize, "createNodeIndex");
   NodeIndex index;
   index.size = static_cast<std::int32_t>(count);
   index.handled.assign(static_cast<std::size_t>(count), 0);
   return index;
 }
 
-std::vector<NodeRecord> loadNodeIndex(NodeIndex& index, const DataFile& data) {
-  std::vector<NodeRecord> records;
-  records.reserve(static_cast<std::size_t>(index.size));
-  std::vector<unsigned char> bytes;
-  for (std::int64_t first = 1; first <= index.size; first += kLoadChunk) {
-    std::int64_t count = std::min<std::int64_t>(kLoadChunk, index.size - first + 1);
-    bytes.resize(static_cast<std::size_t>(count) * RecordSize);
-    readRecordBytes(data, first, count, bytes.data(), "loadNodeIndex");
-    for (std::int64_t k = 0; k < count; ++k) records.push_back(decodeRecord(bytes.data() + k * RecordSize));
-  }
+void loadNodeIndex(NodeIndex& index, const std::vector<NodeRecord>& records) {
 
   // Counting sort of the positions by number keeps each group in ascending record order. The
   // groups run only up to the highest number stored: no number above it has a position.
@@ -51,7 +39,6 @@ std::vector<NodeRecord> loadNodeIndex(NodeIndex& index, const DataFile& data) {
   index.byNumber.assign(static_cast<std::size_t>(index.size), 0);
   for (std::int32_t p = 1; p <= index.size; ++p) index.byNumber[index.nextInBucket[numbers[p - 1]]++] = p;
   std::copy(index.bucketStart.begin(), index.bucketStart.end() - 1, index.nextInBucket.begin());
-  return records;
 }
 
 std::int32_t findNode(NodeIndex& index, std::int64_t number) {

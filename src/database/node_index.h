@@ -8,8 +8,6 @@
 
 #include "database/data_file.h"
 
-inline constexpr std::int64_t MaxIndexedRecords = 32767;
-
 // Positions 1..size stand for records 1..size as the run found them. Whether a position has
 // been handled is kept apart from its number, so that every 16-bit number, 65535 included, can
 // be found.
@@ -29,8 +27,8 @@ struct NodeIndex {
 // whole record or with more than 32767 records.
 NodeIndex createNodeIndex(const DataFile& data);
 
-// Fills the index from the records, and gives the records as read.
-std::vector<NodeRecord> loadNodeIndex(NodeIndex& index, const DataFile& data);
+// Fills the index from the data file's records, 1..index.size.
+void loadNodeIndex(NodeIndex& index, const std::vector<NodeRecord>& records);
 
 // The lowest unhandled position holding `number`, 0 when none does. Error 6 outside 0..65535.
 std::int32_t findNode(NodeIndex& index, std::int64_t number);

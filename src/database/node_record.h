@@ -10,6 +10,9 @@
 inline constexpr std::size_t RecordSize = 75;
 inline constexpr std::size_t TextFieldWidth = 36;
 
+// The most records a data file may hold: record numbers and the node index are 16-bit signed.
+inline constexpr std::int64_t MaxRecords = 32767;
+
 using TextField = std::array<char, TextFieldWidth>;
 
 // The status byte.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "run/fatal_error.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ std::string findFirstFile(const std::string& pattern) {
   std::string directory, namePattern;
   platform::splitDirectory(pattern, directory, namePattern);
   std::vector<platform::DirectoryEntry> entries;
-  if (!platform::listDirectory(directory, entries)) return "";
+  int result = platform::listDirectory(directory, entries);
+  if (result != 0) fatalError(result, "findFirstFile");
   for (const platform::DirectoryEntry& entry : entries) {
     if (entry.regularFile && fitsPattern(namePattern, entry.name)) return entry.name;
   }

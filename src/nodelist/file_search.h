@@ -14,8 +14,8 @@ bool fitsPattern(std::string_view pattern, std::string_view name);
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
 // The name, as stored, of the first ordinary file in the pattern's directory (the current one
-// when it names none) that fits the pattern, in the directory's own order. Empty when nothing
-// fits or the directory cannot be read.
+// when it names none) that fits the pattern, in the directory's own order; empty when nothing
+// fits. A directory that cannot be read to its end stops the run with its error number.
 std::string findFirstFile(const std::string& pattern);
 
 #endif  // NETDELT_NODELIST_FILE_SEARCH_H_

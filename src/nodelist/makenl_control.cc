@@ -8,7 +8,7 @@
 #include "run/fatal_error.h"
 #include "run/temporary_file.h"
 
-void convertMakenlControl() {
+platform::FileIdentity convertMakenlControl() {
   const char* place = "convertMakenlControl";
   std::string found = findFirstFile("makenl.ctl");
   if (found.empty()) {
@@ -17,8 +17,11 @@ void convertMakenlControl() {
     endRun(1);
   }
   LineSource control = openLineSource(found, place);
+  platform::FileIdentity identity;
+  int result = platform::identityOfOpenFile(control.file.handle, identity);
+  if (result != 0) fatalError(result, place);
   TextWriter copy;
-  copy.file = createTemporaryFile(place);
+  copy.file = createTemporaryFile(kTemporaryFileName, place);
   std::string line;
   while (!atEnd(control, place)) {
     readLine(control, line, place);
@@ -28,4 +31,5 @@ void convertMakenlControl() {
   writeTextLine(copy, ";", place);
   closeLineSource(control, place);
   closeText(copy, place);
+  return identity;
 }

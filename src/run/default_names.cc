@@ -4,14 +4,17 @@
 
 #include "nodelist/file_search.h"
 #include "platform/platform.h"
+#include "run/fatal_error.h"
 
 std::string resolveDefaultName(const std::string& lowerCaseName) {
   if (platform::pathKind(lowerCaseName) != platform::PathKind::Missing) return lowerCaseName;
   std::vector<platform::DirectoryEntry> entries;
-  if (platform::listDirectory("", entries)) {
-    for (const platform::DirectoryEntry& entry : entries) {
-      if (sameNameIgnoringCase(entry.name, lowerCaseName)) return entry.name;
-    }
+  // A listing that fails must not read as "no such file": a new empty data file beside the
+  // old NETDELT.DAT would start the net's history again.
+  int result = platform::listDirectory("", entries);
+  if (result != 0) fatalError(result, "resolveDefaultName");
+  for (const platform::DirectoryEntry& entry : entries) {
+    if (sameNameIgnoringCase(entry.name, lowerCaseName)) return entry.name;
   }
   return lowerCaseName;
 }

@@ -14,6 +14,9 @@
 #include "run/command_line.h"
 #include "run/console.h"
 #include "run/default_names.h"
+#include "run/distinct_files.h"
+#include "run/fatal_error.h"
+#include "run/run_lock.h"
 #include "run/temporary_file.h"
 #include "run/upper_case.h"
 
@@ -25,9 +28,10 @@ void processNet(const ArgumentList& arguments) {
   RunSettings settings;
   settings.makenlMode = hasMakenlToken(arguments);
   NodelistReader reader;
+  FilesInUse inUse;
   if (settings.makenlMode) {
     printLine("Processing MAKENL.CTL . . .");
-    convertMakenlControl();
+    inUse.identities.push_back(convertMakenlControl());
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
   } else {
@@ -37,25 +41,32 @@ void processNet(const ArgumentList& arguments) {
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(name, name);
   }
+  addFileInUse(inUse, reader.source.file, "openNodelistReader");
   seekSection(reader, settings);
 
   std::optional<std::string> dataOption = findOptionValue(arguments, 'D');
   settings.dataFileName = dataOption ? *dataOption : resolveDefaultName("netdelt.dat");
   printLine("Reading datafile " + upperCase(settings.dataFileName));
+  refuseFileInUse(inUse, settings.dataFileName, "openDataFile");
   DataFile data = openDataFile(settings.dataFileName);
+  addFileInUse(inUse, data.file, "openDataFile");
 
   std::optional<std::string> reportOption = findOptionValue(arguments, 'O');
   settings.reportFileName = reportOption ? *reportOption : resolveDefaultName("netdelt.txt");
   printLine("Writing file " + upperCase(settings.reportFileName));
+  refuseFileInUse(inUse, settings.reportFileName, "openReport");
   ReportFile report = openReport(settings.reportFileName);
 
   if (data.length == 0) {
-    buildDatabase(data, reader, report, settings.net);
-    closeNodelistReader(reader, "finishRun");
-    closeFileOrStop(data.file, "finishRun");
-    closeText(report.out, "finishRun");
+    buildDatabase(data, reader, report, settings);
   } else {
     runComparison(data, reader, report, settings, platform::localTime());
+  }
+  // Where the new data file was made on another drive (Windows), the converted MAKENL.CTL is
+  // still there: no run leaves a temporary file behind.
+  if (settings.makenlMode && platform::pathKind(kTemporaryFileName) == platform::PathKind::Regular) {
+    int result = platform::removeFile(kTemporaryFileName);
+    if (result != 0) fatalError(result, "finishRun");
   }
 }
 
@@ -106,6 +117,8 @@ int runNetdelt(const std::string& commandTail) {
     printUsage();
     return 0;
   }
+  // One run at a time in a directory: a second one waits until the first has closed its files.
+  RunLock lock = lockRunDirectory();
   processNet(arguments);
   printLine("Elapsed:" + elapsedText(platform::monotonicSeconds() - start) + " seconds");
   return 0;

@@ -1,19 +1,26 @@
 #include "run/temporary_file.h"
 
 #include "platform/error_numbers.h"
+#include "platform/platform.h"
 #include "run/fatal_error.h"
 
-File createTemporaryFile(const char* place) {
-  switch (platform::pathKind(kTemporaryFileName)) {
+std::string temporaryNameBeside(const std::string& dataFileName) {
+  std::string directory, name;
+  platform::splitDirectory(dataFileName, directory, name);
+  return directory + kTemporaryFileName;
+}
+
+File createTemporaryFile(const std::string& name, const char* place) {
+  switch (platform::pathKind(name)) {
     case platform::PathKind::Missing:
       break;
     case platform::PathKind::Regular: {
-      int result = platform::removeFile(kTemporaryFileName);
+      int result = platform::removeFile(name);
       if (result != 0) fatalError(result, place);
       break;
     }
     default:
       fatalError(errors::PathFileAccess, place);
   }
-  return openFileOrStop(kTemporaryFileName, platform::OpenMode::CreateNewNoFollow, place);
+  return openFileOrStop(name, platform::OpenMode::CreateNewNoFollow, place);
 }

@@ -1,0 +1,23 @@
+// The files a run reads, so that neither file it writes can turn out to be one of them under
+// another name or through a link.
+#ifndef NETDELT_RUN_DISTINCT_FILES_H_
+#define NETDELT_RUN_DISTINCT_FILES_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "run/file.h"
+
+struct FilesInUse {
+  std::vector<platform::FileIdentity> identities;
+};
+
+// Remembers the open file as one the run uses.
+void addFileInUse(FilesInUse& files, const File& file, const char* place);
+
+// Stops the run with error 70 when `name` is the temporary file's name, or leads to a file the
+// run already uses.
+void refuseFileInUse(const FilesInUse& files, const std::string& name, const char* place);
+
+#endif  // NETDELT_RUN_DISTINCT_FILES_H_
