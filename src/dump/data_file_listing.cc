@@ -1,0 +1,97 @@
+#include "dump/data_file_listing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "database/node_record.h"
+#include "dump/dump_exit.h"
+#include "dump/standard_output.h"
+#include "run/default_names.h"
+#include "run/fatal_error.h"
+
+namespace {
+
+constexpr const char* kDefaultName = "netdelt.dat";
+
+// Lines are handed to standard output in batches of about this size.
+constexpr std::size_t kBatchBytes = 64 * 1024;
+
+std::string quoted(const std::string& name) { return "'" + name + "'"; }
+
+std::string reason(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
+int cannotWrite(int error) {
+  return failWith(dump_exit::CannotWrite,
+                  "cannot write the listing: " + reason(error) + "; check where standard output goes");
+}
+
+// Closes the file on every way out of listDataFile. Only read from, so closing cannot lose data.
+struct ClosesFile {
+  std::FILE* file;
+  ~ClosesFile() { std::fclose(file); }
+};
+
+}  // namespace
+
+int listDataFile(const DumpOptions& options) {
+  std::string name;
+  if (options.file) {
+    name = *options.file;
+  } else {
+    try {
+      name = resolveDefaultName(kDefaultName);
+    } catch (const FatalError& error) {
+      // The directory could not be listed, so an existing NETDELT.DAT may not have been seen.
+      return failWith(dump_exit::CannotRead, "cannot list the current directory to look for " +
+                                                 quoted(kDefaultName) + " (error " +
+                                                 std::to_string(error.number) + "); name the data file");
+    }
+  }
+
+  // "rb": reading only. The file is never created, locked or written; a data file that
+  // netdelt is busy with can be looked at all the same.
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    return failWith(dump_exit::CannotRead, "cannot open " + quoted(name) + ": " + reason(errno) +
+                                               "; name a data file you may read, or run in the net's directory");
+  }
+  ClosesFile closes{file};
+
+  std::string lines = listingHeader(options.style.format);
+  std::size_t records = 0;
+  std::size_t piece = 0;
+  for (;;) {
+    RecordBytes bytes;
+    errno = 0;
+    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    if (got == bytes.size()) {
+      appendRecordLine(lines, ++records, decodeRecord(bytes.data()), options.style);
+      if (lines.size() >= kBatchBytes) {
+        if (int error = writeStandardOutput(lines)) return cannotWrite(error);
+        lines.clear();
+      }
+      continue;
+    }
+    if (std::ferror(file)) {
+      return failWith(dump_exit::CannotRead, "cannot read " + quoted(name) + ": " + reason(errno) +
+                                                 "; name the data file itself");
+    }
+    piece = got;
+    break;
+  }
+  if (int error = writeStandardOutput(lines)) return cannotWrite(error);
+  if (int error = flushStandardOutput()) return cannotWrite(error);
+
+  if (piece != 0) {
+    std::size_t length = records * RecordSize + piece;
+    return failWith(dump_exit::NotWholeRecords,
+                    quoted(name) + " is " + std::to_string(length) + " bytes, not whole " +
+                        std::to_string(RecordSize) + "-byte records: the last " + std::to_string(piece) +
+                        " bytes are a piece of a record and are not listed (the " + std::to_string(records) +
+                        " whole records are); check that it is a NETDELT data file");
+  }
+  return dump_exit::Listed;
+}
