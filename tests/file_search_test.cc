@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "nodelist/file_search.h"
+#include "run/fatal_error.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
@@ -76,7 +77,13 @@ TEST(FileSearchOnPosix, TakesTheFirstOrdinaryFileInListingOrder) {
   EXPECT_EQ(found, expected);
   EXPECT_EQ(none, "");
   EXPECT_EQ(findFirstFile(dir.path + "/NODELIST.Q"), "NODELIST.Q");
-  EXPECT_EQ(findFirstFile(dir.path + "/missing-folder/x.*"), "");
+  // A directory that cannot be listed is not a directory without the file.
+  try {
+    findFirstFile(dir.path + "/missing-folder/x.*");
+    ADD_FAILURE();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.number, 53);
+  }
 }
 
 const std::string kNet = crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"});

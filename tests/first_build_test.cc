@@ -53,7 +53,7 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), expectedData + recordBytes(kListed, 0, "z", "y"));
     EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
   }
-  // MAKENL mode: the converted copy stays behind.
+  // MAKENL mode: the converted copy gives way to the new data file, which takes its name.
   {
     ScratchDir dir;
     std::vector<std::string> lines = {"; Our net", ""};
@@ -65,7 +65,7 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
                            runConsole("Reading nodelist  . . .", "NET.DAT", "REPORT.TXT", true));
     EXPECT_EQ(readBytes(dir.file("report.txt")), expectedReport);
     EXPECT_EQ(readBytes(dir.file("net.dat")), expectedData);
-    EXPECT_EQ(readBytes(dir.file("netdelt.$$$")), crlf(section) + crlf({";"}));
+    EXPECT_FALSE(pathExists(dir.file("netdelt.$$$")));
   }
 }
 

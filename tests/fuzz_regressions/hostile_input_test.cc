@@ -21,28 +21,26 @@ const std::string kFirst = ",1,First_BBS,Millbrook,Bo_Tanner,1-555-0101,9600,CM"
 std::string hostRecord() { return recordBytes(kListed, 0, "Ann Harrow", "Millbrook"); }
 
 // A Ctrl-Z in the middle of the section ends the nodelist there: the ";" behind it is never
-// read. Bytes that are no text (NUL, TAB, a lone LF, 8-bit) pass into records and report as
-// they are. The stop keeps every record and report line written before it.
+// read. Bytes that are no text (NUL, TAB, a lone LF, 8-bit) pass into the report as they
+// are. The stop keeps every report line written before it; the data file stays empty, so that
+// the next run is a first build again.
 TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionStopsWithTheRecordsSoFar) {
   const std::string odd = std::string(",1,First_BBS,Mill") + '\0' + "brook\tWest,Bo\nTanner_\xff,1-555-0101,9600,CM";
-  const std::string oddRecord =
-      recordBytes(kListed, 1, std::string("Bo\nTanner \xff"), std::string("Mill") + '\0' + "brook\tWest");
   const std::string oddLine = std::string("123/1 Bo\nTanner \xff, Mill") + '\0' + "brook\tWest added to database";
   struct Case {
     const char* what;
     std::string afterHost;  // the nodelist from the line after the Host line on
     std::string stop;
     int status;
-    std::string data;
     std::string report;
   };
   const std::vector<Case> cases = {
-      {"after a whole line", odd + kEndOfData + "\r\n;\r\n", "Error 62 buildDatabase\r\n", 62, hostRecord() + oddRecord,
+      {"after a whole line", odd + kEndOfData + "\r\n;\r\n", "Error 62 buildDatabase\r\n", 62,
        crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine})},
       {"inside a line", odd + "\r\nDown,2,Sec" + kEndOfData + "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n",
-       "Error 5 parseEntryNames\r\n", 5, hostRecord() + oddRecord,
+       "Error 5 parseEntryNames\r\n", 5,
        crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine})},
-      {"right after the Host line", kEndOfData + ";\r\n", "Error 62 buildDatabase\r\n", 62, hostRecord(),
+      {"right after the Host line", kEndOfData + ";\r\n", "Error 62 buildDatabase\r\n", 62,
        crlf({"123/0 Ann Harrow, Millbrook added to database"})},
   };
   for (const Case& c : cases) {
@@ -55,16 +53,16 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionStopsWithTheRecordsSoFar) 
                                             "Creating new data file"}));
     EXPECT_EQ(run.err, c.stop);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), c.data);
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), "");
     EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
     EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
   }
 }
 
-// The same cut in a comparison run: the status change of the cut line is written and reported
-// before its names fail; no sweep, compaction or replacement follows, so the data file keeps
-// its name, its length and every write made.
-TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionKeepsTheWritesMade) {
+// The same cut in a comparison run: the status change of the cut line is reported before its
+// names fail; no sweep, compaction or replacement follows, so the data file keeps every byte
+// it had, and the next run reports the same changes again.
+TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionChangesNothing) {
   ScratchDir dir;
   const std::string before = hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Old Town") +
                              recordBytes(kListed, 2, "Cy Ward", "Eastfield") +
@@ -75,9 +73,7 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionKeepsTheWritesMade) {
   RunResult run = runNetdelt(dir.path, {"9:123"});
   EXPECT_EQ(run.err, "Error 5 parseEntryNames\r\n");
   EXPECT_EQ(run.status, 5);
-  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
-                                                    recordBytes(kDown, 2, "Cy Ward", "Eastfield") +
-                                                    recordBytes(kListed, 4, "Dee Gone", "Nowhere"));
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), before);
   EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
             crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
                   "123/1 Bo Tanner town has changed from Old Town to " + std::string("Millbrook") + std::string(27, ' '),

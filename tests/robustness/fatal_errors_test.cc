@@ -36,7 +36,7 @@ TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
   std::string buildHeadCut = nodelist({kNode1, "Comment without commas"});
   std::string hostNamesCut = crlf({kZone, "Host,100,Net_100_Hub", ";"});
   const std::vector<Stop> stops = {
-      // The line before has marked node 1 down: written and reported; nothing of this line.
+      // The line before has marked node 1 down: reported, but the data file keeps its bytes.
       {"comparison, the head of a line",
        {{"NODELIST.001", headCut}, {"netdelt.dat", kStored}},
        {"2:100"},
@@ -44,9 +44,9 @@ TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
        "Error 5 parseEntryHead\r\n",
        5,
        {{"NODELIST.001", headCut},
-        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.dat", kStored},
         {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
-      // The status step comes before the names: node 1 is down in the file and the report.
+      // The status step comes before the names: node 1 is reported down; the file is as it was.
       {"comparison, the names of a stored node's line",
        {{"NODELIST.001", namesCut}, {"netdelt.dat", kStored}},
        {"2:100"},
@@ -54,7 +54,7 @@ TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
        "Error 5 parseEntryNames\r\n",
        5,
        {{"NODELIST.001", namesCut},
-        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.dat", kStored},
         {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
       {"comparison, the names of a new node's line",
        {{"NODELIST.001", newNodeCut}, {"netdelt.dat", kStored}},
@@ -70,9 +70,8 @@ TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
        "Error 5 parseEntryHead\r\n",
        5,
        {{"NODELIST.001", buildHeadCut},
-        {"netdelt.dat", kHostRecord + kNode1Record},
+        {"netdelt.dat", ""},
         {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
-      // Nothing written: the data file stays empty, so the next run builds again.
       {"first build, the names of the Host line",
        {{"NODELIST.001", hostNamesCut}},
        {"2:100"},
@@ -109,7 +108,7 @@ TEST(FatalErrors, Error6ForANumberOutOfRange) {
        "Error 6 findNode\r\n",
        6,
        {{"NODELIST.001", tooHigh},
-        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.dat", kStored},
         {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
       {"comparison, node 1E999 (beyond 32 bits)",
        {{"NODELIST.001", huge}, {"netdelt.dat", kStored}},
@@ -135,7 +134,7 @@ TEST(FatalErrors, Error6ForANumberOutOfRange) {
        "Error 6 parseEntryHead\r\n",
        6,
        {{"NODELIST.001", buildHuge},
-        {"netdelt.dat", kHostRecord + kNode1Record},
+        {"netdelt.dat", ""},
         {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
       // 1 + 32716 + 51 characters of title: one more than its 16-bit length holds.
       {"comparison, a title too long",
@@ -166,12 +165,11 @@ TEST(FatalErrors, Error9ForADataFileTheIndexCannotHold) {
 }
 
 TEST(FatalErrors, Error61ForAFullDevice) {
-  // Node 1 is marked down and node 2 has gone: the pass and the sweep have written, the
-  // compacted copy is complete, and the report cannot take its lines.
+  // Node 1 is marked down and node 2 has gone: the new data file is complete in netdelt.$$$,
+  // and the report cannot take its lines, so the data file keeps its bytes.
   std::string list = nodelist({kDown1});
   std::string buildList = nodelist({kNode1, kNode2});
   auto reportToFull = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
-  auto dataToFull = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.dat"); };
   const std::vector<Stop> stops = {
       {"comparison, the report on a full device",
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
@@ -180,7 +178,7 @@ TEST(FatalErrors, Error61ForAFullDevice) {
        "Error 61 finishReport\r\n",
        61,
        {{"NODELIST.001", list},
-        {"netdelt.dat", kHostRecord + kDown1Record + record(kRemoved, 2, "Cid Two", "Gamma Glen")},
+        {"netdelt.dat", kStored},
         {"netdelt.$$$", kHostRecord + kDown1Record},
         {"netdelt.txt", linkTo("/dev/full")}},
        reportToFull},
@@ -190,31 +188,35 @@ TEST(FatalErrors, Error61ForAFullDevice) {
        console(consoleUpToReport(true)),
        "Error 61 finishRun\r\n",
        61,
-       {{"NODELIST.001", buildList},
-        {"netdelt.dat", kHostRecord + kNode1Record + kNode2Record},
-        {"netdelt.txt", linkTo("/dev/full")}},
+       {{"NODELIST.001", buildList}, {"netdelt.dat", ""}, {"netdelt.txt", linkTo("/dev/full")}},
        reportToFull},
-      {"first build, the data file on a full device",
-       {{"NODELIST.001", buildList}},
-       {"2:100"},
-       console(consoleUpToReport(true)),
-       "Error 61 buildDatabase\r\n",
-       61,
-       {{"NODELIST.001", buildList}, {"netdelt.dat", linkTo("/dev/full")}, {"netdelt.txt", ""}},
-       dataToFull},
-      // A file size limit of 100 bytes: the second record gets 25 of its bytes (a piece that the
-      // next run writes over), then the write fails. The console's own file is limited too.
-      {"first build, a file size limit",
+      // A file size limit of 100 bytes: the report's lines go in one write, of which the file
+      // takes 100 bytes. The console's own file is limited too.
+      {"first build, a file size limit on the report",
        {{"NODELIST.001", buildList}},
        {"2:100"},
        console(consoleUpToReport(true)).substr(0, 100),
+       "Error 61 finishRun\r\n",
+       61,
+       {{"NODELIST.001", buildList},
+        {"netdelt.dat", ""},
+        {"netdelt.txt", crlf({kHostAdded, kNode1Added, kNode2Added}).substr(0, 100)}},
+       nullptr,
+       {"prlimit", "--fsize=100"}},
+      // 200 bytes: the report is whole, and the new data file gets two records and a piece of
+      // the third; the data file stays empty, so that the next run is a first build again.
+      {"first build, a file size limit on the new data file",
+       {{"NODELIST.001", buildList}},
+       {"2:100"},
+       console(consoleUpToReport(true)).substr(0, 200),
        "Error 61 buildDatabase\r\n",
        61,
        {{"NODELIST.001", buildList},
-        {"netdelt.dat", kHostRecord + kNode1Record.substr(0, 25)},
-        {"netdelt.txt", crlf({kHostAdded})}},
+        {"netdelt.dat", ""},
+        {"netdelt.txt", crlf({kHostAdded, kNode1Added, kNode2Added})},
+        {"netdelt.$$$", (kHostRecord + kNode1Record + kNode2Record).substr(0, 200)}},
        nullptr,
-       {"prlimit", "--fsize=100"}},
+       {"prlimit", "--fsize=200"}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -249,7 +251,7 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
        "Error 62 runComparison\r\n",
        62,
        {{"NODELIST.001", unended},
-        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.dat", kStored},
         {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
       {"comparison, the data ends (Ctrl-Z) before the \";\"",
        {{"NODELIST.001", endOfData}, {"netdelt.dat", kStored}},
@@ -258,7 +260,7 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
        "Error 62 runComparison\r\n",
        62,
        {{"NODELIST.001", endOfData},
-        {"netdelt.dat", kHostRecord + kDown1Record + kNode2Record},
+        {"netdelt.dat", kStored},
         {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
       {"first build, no \";\" after the section",
        {{"NODELIST.001", buildUnended}},
@@ -267,7 +269,7 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
        "Error 62 buildDatabase\r\n",
        62,
        {{"NODELIST.001", buildUnended},
-        {"netdelt.dat", kHostRecord + kNode1Record},
+        {"netdelt.dat", ""},
         {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
       // MAKENL mode seeks no zone, and its converted copy always ends with the ";" line, so a
       // missing Host line is its only way to this error. The copy stays.
@@ -295,13 +297,13 @@ TEST(FatalErrors, Error63AtTheFirstBuildsEntry32768) {
     }
   }
   std::string list = nodelist(section);
-  expectStop({"32767 records written",
+  expectStop({"32767 records made",
               {{"NODELIST.001", list}},
               {"2:100"},
               console(consoleUpToReport(true)),
               "Error 63 buildDatabase\r\n",
               63,
-              {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", crlf(added)}}});
+              {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", crlf(added)}}});
 }
 
 TEST(FatalErrors, Error64ForAFileNameThatIsEmptyOrAPattern) {
@@ -349,8 +351,9 @@ TEST(FatalErrors, Error64ForAFileNameThatIsEmptyOrAPattern) {
 }
 
 TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
-  // The program starts with descriptors 0 to 2 only. In nodelist mode the nodelist takes 3,
-  // the data file 4 and the report 5; in MAKENL mode MAKENL.CTL takes 3 and its copy 4.
+  // The program starts with descriptors 0 to 2 only, and the directory lock takes 3. In
+  // nodelist mode the nodelist takes 4, the data file 5 and the report 6; in MAKENL mode
+  // MAKENL.CTL takes 4 and its copy 5.
   std::string list = nodelist({kDown1});
   std::string control = crlf({kHost, kNode1});
   const std::vector<Stop> stops = {
@@ -363,16 +366,17 @@ TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
        67,
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
        nullptr,
-       {"prlimit", "--nofile=4"}},
+       {"prlimit", "--nofile=5"}},
+      // An old report is there, so that finding the report's name needs no directory listing.
       {"the report",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
        {"2:100"},
        console(consoleUpToReport()),
        "Error 67 openReport\r\n",
        67,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
        nullptr,
-       {"prlimit", "--nofile=5"}},
+       {"prlimit", "--nofile=6"}},
       {"the copy of MAKENL.CTL",
        {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
        {"MAKENL", "2:100"},
@@ -381,7 +385,7 @@ TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
        67,
        {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
        nullptr,
-       {"prlimit", "--nofile=4"}},
+       {"prlimit", "--nofile=5"}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -478,8 +482,8 @@ TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
        "Error 75 openDataFile\r\n",
        75,
        {{"NODELIST.001", list}}},
-      // The pass and the sweep have written, and their report lines are kept; the Deleted
-      // lines come only while the copy is written.
+      // The report keeps the pass's and the sweep's lines; the Deleted lines come only while
+      // the copy is written. The data file keeps its bytes.
       {"a directory as netdelt.$$$ at the compaction",
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
        {"2:100"},
@@ -487,7 +491,7 @@ TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
        "Error 75 compactDataFile\r\n",
        75,
        {{"NODELIST.001", list},
-        {"netdelt.dat", kHostRecord + kDown1Record + record(kRemoved, 2, "Cid Two", "Gamma Glen")},
+        {"netdelt.dat", kStored},
         {"netdelt.txt", header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared."})},
         {"netdelt.$$$", directoryEntry()}},
        directoryNamed("netdelt.$$$")},
@@ -544,7 +548,7 @@ TEST(FatalErrors, Error7WhenMemoryRunsOut) {
   std::string list =
       nodelist({kNode1, ",2,Post" + std::string(40 << 20, 'S') + ",Gamma_Glen,Cid_Two,1-555,9600,CM"});
   Snapshot after = {{"NODELIST.001", "<the nodelist>"},
-                    {"netdelt.dat", kHostRecord + kNode1Record},
+                    {"netdelt.dat", ""},
                     {"netdelt.txt", crlf({kHostAdded, kNode1Added})}};
   ScratchDir directory;
   writeBytes(directory.file("NODELIST.001"), list);

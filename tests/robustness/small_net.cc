@@ -18,6 +18,7 @@ const std::string kStored = kHostRecord + kNode1Record + kNode2Record;
 
 const std::string kHostAdded = "100/0 Ann Host, Alpha Town added to database";
 const std::string kNode1Added = "100/1 Bob One, Beta Bay added to database";
+const std::string kNode2Added = "100/2 Cid Two, Gamma Glen added to database";
 const std::string kNode1MarkedDown = "100/1 Bob One, Beta Bay marked DOWN";
 
 std::string nodelist(const std::vector<std::string>& section, bool ended) {

@@ -13,7 +13,7 @@ extern const std::string kHostRecord, kNode1Record, kDown1Record, kNode2Record;
 // The data file of an earlier run: the Host and nodes 1 and 2, all listed.
 extern const std::string kStored;
 
-extern const std::string kHostAdded, kNode1Added, kNode1MarkedDown;
+extern const std::string kHostAdded, kNode1Added, kNode2Added, kNode1MarkedDown;
 
 // Zone 2 with net 100's Host line, `section` after it, and the ";" line when `ended`.
 std::string nodelist(const std::vector<std::string>& section, bool ended = true);

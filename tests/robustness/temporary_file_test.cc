@@ -1,9 +1,9 @@
 // The temporary file netdelt.$$$ cannot be turned against the user: a symbolic link under
 // that name, planted before the run or appearing after the program looked, is neither
-// followed nor written through, in MAKENL mode (the converted MAKENL.CTL) and at the
-// compaction (the copy of the data file). The run stops with error 75, the link's target
-// (here a file outside the run's directory) keeps its bytes, and the data file holds what the
-// run wrote before; once the link is gone, the next run completes.
+// followed nor written through, in MAKENL mode (the converted MAKENL.CTL), at the compaction
+// and at the end of a first build (the new data file). The run stops with error 75, the
+// link's target (here a file outside the run's directory) keeps its bytes, and the data file
+// keeps the bytes it had before the run; once the link is gone, the next run completes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,11 +19,9 @@ namespace {
 
 const std::string kVictimBytes = "Someone else's file: it must keep these bytes.\r\n";
 
-// Node 1 goes down and node 2 is gone: the pass and the sweep write before the compaction.
+// Node 1 goes down and node 2 is gone; a first build of the same edition stores the same.
 const std::string kEdition = nodelist({kDown1});
 const std::string kCompacted = kHostRecord + kDown1Record;
-const std::string kBeforeCompaction =
-    kHostRecord + kDown1Record + record(kRemoved, 2, "Cid Two", "Gamma Glen");
 
 // After the link is removed the run completes as if nothing had happened.
 void expectNextRunCompletes(const ScratchDir& directory, const std::vector<std::string>& arguments) {
@@ -50,8 +48,19 @@ TEST(TemporaryFile, APlantedLinkIsNotFollowed) {
          "Error 75 compactDataFile\r\n",
          75,
          {{"NODELIST.001", kEdition},
-          {"netdelt.dat", kBeforeCompaction},
+          {"netdelt.dat", kStored},
           {"netdelt.txt", header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared."})},
+          {"netdelt.$$$", linkTo(target)}},
+         plant},
+        {"first build, link to " + target,
+         {{"NODELIST.001", kEdition}},
+         {"2:100"},
+         console(consoleUpToReport(true)),
+         "Error 75 buildDatabase\r\n",
+         75,
+         {{"NODELIST.001", kEdition},
+          {"netdelt.dat", ""},
+          {"netdelt.txt", crlf({kHostAdded, "100/1 Bob One, Beta Bay added to database"})},
           {"netdelt.$$$", linkTo(target)}},
          plant},
         {"MAKENL mode, link to " + target,
@@ -98,7 +107,7 @@ TEST(TemporaryFile, ALinkThatAppearsAfterTheCheckIsNotFollowed) {
        "Error 75 compactDataFile\r\n",
        75,
        {{"NODELIST.001", kEdition},
-        {"netdelt.dat", kBeforeCompaction},
+        {"netdelt.dat", kStored},
         {"netdelt.txt", header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared."})},
         {"netdelt.$$$", linkTo(victim)}},
        [&victim](const ScratchDir& directory) { plantLink(directory, victim, "netdelt.$$$"); },
