@@ -1,0 +1,195 @@
+// netdelt-dump end to end: the built program run in a fresh directory on small data files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "run_dump.h"
+#include "support/scratch.h"
+
+namespace {
+
+// One record as netdelt stores it: status, the node number's two bytes low first, and the
+// sysop and town filled with blanks to 36 bytes. Built by hand, not with the program's encoder,
+// so that a fault shared by the encoder and the decoder still shows.
+std::string record(unsigned char status, unsigned char low, unsigned char high, std::string sysop,
+                   std::string town) {
+  if (sysop.size() > 36 || town.size() > 36) throw std::invalid_argument("field longer than 36");
+  sysop.resize(36, ' ');
+  town.resize(36, ' ');
+  return std::string{static_cast<char>(status), static_cast<char>(low), static_cast<char>(high)} + sysop + town;
+}
+
+// A net of five invented nodes: every status, node -1 and 32768 as stored, a name that fills
+// its field, CP437 letters, a comma and quotes, and the three bytes TSV must not let through.
+std::string fixture() {
+  return record(0, 0x00, 0x00, "Ann Harrow", "Millbrook") +
+         record(2, 0x05, 0x00, "Wilhelmina Ostergaard-Fennimore Bl\x81m", "M\x81hlbach") +
+         record(255, 0xFF, 0xFF, "J\x84rvi Lind", "Eastfield") +
+         record(0, 0x00, 0x80, "Ole \"Bud\" Brand, Jr", "Far Moor") +
+         record(7, 0x0C, 0x00, "Al\tBo\\Cy\r\nDee", "");
+}
+
+const std::string kTsv =
+    "record\tnode\tstatus\tsysop\ttown\n"
+    "1\t0\tListed\tAnn Harrow\tMillbrook\n"
+    "2\t5\tDown\tWilhelmina Ostergaard-Fennimore Blüm\tMühlbach\n"
+    "3\t-1\tRemoved\tJärvi Lind\tEastfield\n"
+    "4\t-32768\tListed\tOle \"Bud\" Brand, Jr\tFar Moor\n"
+    "5\t12\t7\tAl\\tBo\\\\Cy\\r\\nDee\t\n";
+
+const std::string kCsv =
+    "record,node,status,sysop,town\n"
+    "1,0,Listed,Ann Harrow,Millbrook\n"
+    "2,5,Down,Wilhelmina Ostergaard-Fennimore Blüm,Mühlbach\n"
+    "3,-1,Removed,Järvi Lind,Eastfield\n"
+    "4,-32768,Listed,\"Ole \"\"Bud\"\" Brand, Jr\",Far Moor\n"
+    "5,12,7,\"Al\tBo\\Cy\r\nDee\",\n";
+
+const std::string kRawTsv =
+    "record\tnode\tstatus\tsysop\ttown\n"
+    "1\t0\tListed\tAnn Harrow\tMillbrook\n"
+    "2\t5\tDown\tWilhelmina Ostergaard-Fennimore Bl\x81m\tM\x81hlbach\n"
+    "3\t-1\tRemoved\tJ\x84rvi Lind\tEastfield\n"
+    "4\t-32768\tListed\tOle \"Bud\" Brand, Jr\tFar Moor\n"
+    "5\t12\t7\tAl\\tBo\\\\Cy\\r\\nDee\t\n";
+
+const std::string kRawCsv =
+    "record,node,status,sysop,town\n"
+    "1,0,Listed,Ann Harrow,Millbrook\n"
+    "2,5,Down,Wilhelmina Ostergaard-Fennimore Bl\x81m,M\x81hlbach\n"
+    "3,-1,Removed,J\x84rvi Lind,Eastfield\n"
+    "4,-32768,Listed,\"Ole \"\"Bud\"\" Brand, Jr\",Far Moor\n"
+    "5,12,7,\"Al\tBo\\Cy\r\nDee\",\n";
+
+const std::string kTsvHeader = "record\tnode\tstatus\tsysop\ttown\n";
+const std::string kCsvHeader = "record,node,status,sysop,town\n";
+
+// Names and contents of a directory's files, to show that a run left them all as they were.
+std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : listNames(dir.path)) files[name] = readBytes(dir.file(name));
+  return files;
+}
+
+TEST(DumpProgram, ListsTheRecordsInEachFormat) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"net123.dat"}, kTsv},
+      {{"--format=tsv", "net123.dat"}, kTsv},
+      {{"--format=csv", "net123.dat"}, kCsv},
+      {{"--raw", "net123.dat"}, kRawTsv},
+      {{"net123.dat", "--raw", "--format=csv"}, kRawCsv},
+      {{"--format=csv", "--format=tsv", "net123.dat"}, kTsv},
+      {{"--", "-net.dat"}, kTsv},
+      {{"empty.dat"}, kTsvHeader},
+      {{"--format=csv", "empty.dat"}, kCsvHeader},
+  };
+  ScratchDir dir;
+  writeBytes(dir.file("net123.dat"), fixture());
+  writeBytes(dir.file("-net.dat"), fixture());
+  writeBytes(dir.file("empty.dat"), "");
+  chmod(dir.file("net123.dat").c_str(), 0444);
+  const auto before = snapshot(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    RunResult run = runDump(dir.path, c.arguments);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+  }
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+// With no FILE, netdelt.dat as netdelt itself finds it: that exact name first, else the same
+// name in other letters, as a directory copied from DOS has it.
+TEST(DumpProgram, FindsTheDefaultDataFileInAnyLetterCase) {
+  struct Case {
+    std::vector<std::string> present;
+    std::string listed;
+  };
+  const std::vector<Case> cases = {
+      {{"NETDELT.DAT"}, "NETDELT.DAT"},
+      {{"NetDelt.Dat", "other.dat"}, "NetDelt.Dat"},
+      {{"netdelt.dat", "NETDELT.DAT"}, "netdelt.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.present));
+    ScratchDir dir;
+    // Each file's one record names the file, so the line shows which one was read.
+    for (const std::string& name : c.present) writeBytes(dir.file(name), record(0, 1, 0, name, "Westbank"));
+    const auto before = snapshot(dir);
+    RunResult run = runDump(dir.path, {});
+    EXPECT_EQ(run.out, kTsvHeader + "1\t1\tListed\t" + c.listed + "\tWestbank\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(snapshot(dir), before);
+  }
+}
+
+TEST(DumpProgram, ReportsEachFailureOnOneLineWithItsOwnStatus) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string errStart;
+    int status;
+    std::string out = "";
+    std::string outputPath = "";
+  };
+  const std::string noSuchFile = std::strerror(ENOENT);
+  const std::vector<Case> cases = {
+      {"no FILE and no data file", {}, "netdelt-dump: cannot open 'netdelt.dat': " + noSuchFile + "; ", 2},
+      {"a FILE that is not there", {"gone.dat"}, "netdelt-dump: cannot open 'gone.dat': " + noSuchFile + "; ", 2},
+      {"a directory", {"subdir"}, "netdelt-dump: cannot read 'subdir': " + std::string(std::strerror(EISDIR)), 2},
+      {"160 bytes: two records and a piece",
+       {"short.dat"},
+       "netdelt-dump: 'short.dat' is 160 bytes, not whole 75-byte records: the last 10 bytes are a piece",
+       3,
+       kTsvHeader + "1\t0\tListed\tAnn Harrow\tMillbrook\n" +
+           "2\t5\tDown\tWilhelmina Ostergaard-Fennimore Blüm\tMühlbach\n"},
+      {"less than one record", {"--format=csv", "tiny.dat"}, "netdelt-dump: 'tiny.dat' is 10 bytes", 3, kCsvHeader},
+      {"an unknown option", {"--colour", "net123.dat"}, "netdelt-dump: unknown option '--colour'; usage: netdelt-dump ", 1},
+      {"an unknown format", {"--format=xml"}, "netdelt-dump: unknown format 'xml' (tsv or csv); usage: ", 1},
+      {"two FILEs", {"net123.dat", "short.dat"}, "netdelt-dump: more than one FILE: 'net123.dat' and 'short.dat'; usage: ", 1},
+      {"a full disk", {"net123.dat"}, "netdelt-dump: cannot write the listing: " + std::string(std::strerror(ENOSPC)), 4,
+       "", "/dev/full"},
+  };
+  ScratchDir dir;
+  writeBytes(dir.file("net123.dat"), fixture());
+  writeBytes(dir.file("short.dat"), fixture().substr(0, 160));
+  writeBytes(dir.file("tiny.dat"), fixture().substr(0, 10));
+  mkdir(dir.file("subdir").c_str(), 0755);
+  const auto before = snapshot(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult run = runDump(dir.path, c.arguments, c.outputPath);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+  }
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+TEST(DumpProgram, HelpGoesToStandardOutput) {
+  ScratchDir dir;
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    RunResult run = runDump(dir.path, {option, "--unknown"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("usage: netdelt-dump [--format=tsv|csv] [--raw] [FILE]\n", 0), 0u) << run.out;
+  }
+  EXPECT_TRUE(listNames(dir.path).empty());
+}
+
+}  // namespace
