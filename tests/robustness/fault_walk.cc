@@ -12,15 +12,19 @@ bool isRegularFile(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Runs the program until it reports no changes (at most three times); the data file then.
-std::string settle(const NetScenario& scenario, const ScratchDir& directory) {
-  for (int run = 0; run < 3; ++run) {
-    RunResult result = runNetdelt(directory.path, scenario.arguments);
-    EXPECT_EQ(result.status, 0) << result.err;
-    if (maskTitleDate(readBytes(directory.file("netdelt.txt"))) == noChangesReport("2", "100")) break;
-    EXPECT_LT(run, 2) << "still changes after three runs";
-  }
-  return readBytes(directory.file("netdelt.dat"));
+// One normal run in the directory as it stands.
+RunOutcome runAgain(const std::vector<std::string>& arguments, const ScratchDir& directory) {
+  RunResult result = runNetdelt(directory.path, arguments);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  return {maskTitleDate(readBytes(directory.file("netdelt.txt"))), readBytes(directory.file("netdelt.dat"))};
+}
+
+void expectOutcome(const RunOutcome& actual, const RunOutcome& expected, const char* what) {
+  EXPECT_EQ(actual.report, expected.report) << what;
+  EXPECT_TRUE(actual.data == expected.data) << what << ", data file:\n"
+                                            << describeRecords(actual.data) << "expected:\n"
+                                            << describeRecords(expected.data);
 }
 
 }  // namespace
@@ -34,7 +38,6 @@ std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& call
     bool succeeded = call.result >= 0;
     if (call.name == "openat" && succeeded && file == "netdelt.dat") now.dataOpened = true;
     if (call.name == "openat" && succeeded && file == "netdelt.txt") now.reportOpened = true;
-    if (call.name == "pwrite64" && file == "netdelt.dat") ++now.dataWrites;
     if (call.name == "write" && file == "netdelt.txt")
       now.reportBytes += static_cast<std::size_t>(call.result);
     if (call.name == "write" && call.descriptor == 1) ++now.consoleLines;
@@ -56,13 +59,24 @@ Baseline runBaseline(const NetScenario& scenario) {
   // The model of the run must be the run itself.
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(baseline.progress.back().dataWrites, scenario.writes.size());
+  EXPECT_TRUE(baseline.progress.back().renamed);
   std::string data = readBytes(directory.file("netdelt.dat"));
   EXPECT_TRUE(data == scenario.dataAfter) << "data file:\n"
                                           << describeRecords(data) << "expected:\n"
                                           << describeRecords(scenario.dataAfter);
   EXPECT_EQ(maskTitleDate(baseline.report), reportWith(scenario, scenario.reportLines.size()));
-  baseline.settledData = settle(scenario, directory);
+  EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
+
+  ScratchDir first;
+  placeScenario(scenario, first);
+  writeBytes(first.file("netdelt.dat"), scenario.dataAfter);
+  baseline.second = runAgain(scenario.arguments, first);
+  ScratchDir afterFirst;
+  placeLaterEdition(scenario, afterFirst);
+  writeBytes(afterFirst.file("netdelt.dat"), scenario.dataAfter);
+  baseline.laterAfterFirst = runAgain(scenario.arguments, afterFirst);
+  placeLaterEdition(scenario, first);
+  baseline.laterAfterSecond = runAgain(scenario.arguments, first);
   return baseline;
 }
 
@@ -89,31 +103,26 @@ void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, cons
   }
   ASSERT_TRUE(isRegularFile(path)) << "the data file is gone";
   std::string data = readBytes(path);
-  EXPECT_EQ(data.size() % 75, 0u) << "not a whole number of records";
-  std::string expected =
-      progress.renamed ? scenario.dataAfter : dataAfterWrites(scenario, progress.dataWrites);
+  std::string expected = progress.renamed ? scenario.dataAfter : scenario.dataBefore.value_or("");
   EXPECT_TRUE(data == expected) << "data file:\n"
-                                << describeRecords(data) << "expected after " << progress.dataWrites
-                                << " writes" << (progress.renamed ? " and the rename" : "") << ":\n"
+                                << describeRecords(data) << "expected"
+                                << (progress.renamed ? " after the rename" : " as before the run") << ":\n"
                                 << describeRecords(expected);
 }
 
 void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,
                     const Progress& progress) {
-  RunResult rerun = runNetdelt(directory.path, scenario.arguments);
-  EXPECT_EQ(rerun.status, 0) << rerun.err;
-  EXPECT_EQ(rerun.err, "");
-  std::string expected = dataAfterRerun(scenario, progress.dataWrites, progress.renamed);
-  std::string data = readBytes(directory.file("netdelt.dat"));
-  EXPECT_TRUE(data == expected) << "data file after the rerun:\n"
-                                << describeRecords(data) << "expected:\n"
-                                << describeRecords(expected);
-  data = settle(scenario, directory);
-  EXPECT_TRUE(data == baseline.settledData) << "settled data file:\n"
-                                            << describeRecords(data) << "expected:\n"
-                                            << describeRecords(baseline.settledData);
+  RunOutcome rerun = runAgain(scenario.arguments, directory);
+  if (progress.renamed) {
+    expectOutcome(rerun, baseline.second, "the rerun after the rename");
+  } else {
+    expectOutcome(rerun, {maskTitleDate(baseline.report), scenario.dataAfter}, "the rerun");
+  }
+  placeLaterEdition(scenario, directory);
+  expectOutcome(runAgain(scenario.arguments, directory),
+                progress.renamed ? baseline.laterAfterSecond : baseline.laterAfterFirst, "the later edition");
   std::vector<std::string> names;
-  for (const auto& input : scenario.inputs) names.push_back(input.first);
+  for (const auto& input : scenario.laterInputs) names.push_back(input.first);
   names.push_back("netdelt.dat");
   names.push_back("netdelt.txt");
   std::sort(names.begin(), names.end());

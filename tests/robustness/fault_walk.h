@@ -15,27 +15,35 @@
 // What a run has done before one of its calls, counted over the calls that come before it in
 // the listing of an uninterrupted run.
 struct Progress {
-  std::size_t dataWrites = 0;    // record writes to the data file
   bool dataOpened = false;       // the data file has been opened, so it exists
   bool reportOpened = false;     // the report has been created (empty)
   std::size_t reportBytes = 0;   // bytes written to the report
   std::size_t consoleLines = 0;  // lines written to standard output
-  bool renamed = false;          // the compacted copy has taken the data file's name
+  bool renamed = false;          // the new data file has taken the data file's name
 };
 
 // The progress before each call of `calls`, and after the last one at the end.
 std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& calls);
 
+// What one run leaves: its report (title date masked) and the data file.
+struct RunOutcome {
+  std::string report;
+  std::string data;
+};
+
 // An uninterrupted run of the scenario, listed: the calls, the console output and the report
-// as written (title date not masked).
+// as written (title date not masked); then what the runs after it give.
 struct Baseline {
   std::vector<TracedCall> calls;
   std::vector<Progress> progress;
   std::string console;
   std::string report;
-  // The data file once further runs on the same input have nothing more to change: a node
-  // that came new with a down line is stored Listed and marked down by the next run.
-  std::string settledData;
+  // A second run on the same input, after the uninterrupted one: what a rerun gives once the
+  // new data file is in place (a node that came new with a down line is marked down by it).
+  RunOutcome second;
+  // The later edition, run after the first run and after the second.
+  RunOutcome laterAfterFirst;
+  RunOutcome laterAfterSecond;
 };
 Baseline runBaseline(const NetScenario& scenario);
 
@@ -43,14 +51,15 @@ Baseline runBaseline(const NetScenario& scenario);
 std::string firstLines(const std::string& text, std::size_t count);
 std::string withoutLine(const std::string& text, std::size_t index);
 
-// The data file a stop at this point leaves: exists when it existed before the run or has been
-// created, is a whole number of records, and holds the writes made so far (or the final file).
+// The data file a stop at this point leaves: the file before the run (absent when there was
+// none and the run had not opened it yet, empty when the run created it), or the new file once
+// the rename has happened.
 void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, const Progress& progress);
 
-// Runs the program again on the same input: it must end normally with the data file that
-// dataAfterRerun gives, and further runs must reach the baseline's settled data file and a
-// report of no changes as after an uninterrupted run; the directory then holds the inputs,
-// the data file and the report and nothing else.
+// Runs the program again on the same input: its report and data file must be the uninterrupted
+// run's, or the second run's once the stopped run had renamed; the later edition then gives
+// what it gives after those. The directory finally holds the inputs, the data file and the
+// report and nothing else.
 void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,
                     const Progress& progress);
 

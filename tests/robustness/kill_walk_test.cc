@@ -1,11 +1,12 @@
-// Killed at any moment, a run loses nothing. Each test kills the program with SIGKILL at every
-// single call that opens, writes, syncs, renames, deletes or closes a file, one call at a time,
-// in a fresh copy of the scenario. strace's kill arrives as the call is entered, so the call
-// itself is not made: the run's progress is exactly that of the calls before it. After each
-// kill the data file must hold the records before the run with the run's writes so far
-// applied (see net_scenario.h), the report exactly the bytes written to it so far, and the
-// console the lines printed so far; then reruns on the same input must bring the database to
-// the state of an uninterrupted run and report no changes.
+// Killed at any moment, a run changes nothing. Each test kills the program with SIGKILL at
+// every single call that opens, writes, syncs, renames, deletes, closes or gives access to a
+// file, one call at a time, in a fresh copy of the scenario. strace's kill arrives as the call
+// is entered, so the call itself is not made: the run's progress is exactly that of the calls
+// before it. After each kill the data file must be the one before the run, or the new one once
+// the rename is made; the report must hold exactly the bytes written to it so far, and the
+// console the lines printed so far. Then a rerun on the same input must report and store what
+// an uninterrupted run does (or, after the rename, what a second run does), and the next
+// edition, in which a node the run removed comes back, what it gives after those.
 #include <gtest/gtest.h>
 
 #include "robustness/fault_walk.h"
@@ -40,12 +41,23 @@ void walkKills(const NetScenario& scenario) {
     expectRecovery(scenario, baseline, directory, progress);
     if (testing::Test::HasFailure()) return;  // one failing kill point tells enough
   }
+  std::printf("[ walk     ] %zu runs killed, one at each file call\n", baseline.calls.size());
 }
 
 TEST(KillWalk, ComparisonRunInNodelistMode) { walkKills(comparisonScenario(false)); }
 
 TEST(KillWalk, ComparisonRunInMakenlMode) { walkKills(comparisonScenario(true)); }
 
-TEST(KillWalk, FirstBuild) { walkKills(firstBuildScenario()); }
+TEST(KillWalk, FirstBuildInNodelistMode) { walkKills(firstBuildScenario(false)); }
+
+TEST(KillWalk, FirstBuildInMakenlMode) { walkKills(firstBuildScenario(true)); }
+
+// The later edition brings back a node the run removed: it is new again, not deleted.
+TEST(KillWalk, TheLaterEditionBringsBackARemovedNode) {
+  Baseline baseline = runBaseline(comparisonScenario(false));
+  EXPECT_NE(baseline.laterAfterFirst.report.find("100/5 Fay Five, Zeta Zone is a new node."), std::string::npos)
+      << baseline.laterAfterFirst.report;
+  EXPECT_EQ(baseline.laterAfterFirst.report.find("deleted"), std::string::npos);
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "robustness/net_scenario.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
 #include "support/nodelist_text.h"
@@ -89,18 +90,6 @@ NetScenario comparisonScenario(bool makenlMode) {
       record(kListed, 8, "Ivy Eight", "Iota Isle"),
       record(kListed, 9, "Jon Nine", "Kappa Key"),
   });
-  scenario.writes = {
-      {2, record(kDown, 1, "Bob One", "Beta Bay"), "writeRecord", 0, 0},
-      {3, record(kListed, 2, "Cid Two", "Gamma Glen"), "writeRecord", 1, 0},
-      {4, record(kListed, 3, "Dot Newname", "Delta Dale"), "writeRecord", 3, 0},
-      {11, record(kListed, 10, "Kim Ten", "Lambda Lake"), "appendRecord", 3, 0},
-      {5, record(kListed, 4, "Eve Four", "Epsilon New"), "writeRecord", 5, 0},
-      {8, record(kDown, 7, "Hal Seven", "Theta Town"), "writeRecord", 5, 0},
-      {8, record(kDown, 7, "Hal Renamed", "Theta Town"), "writeRecord", 7, 0},
-      {12, record(kListed, 11, "Lou Eleven", "Mu Moor"), "appendRecord", 7, 10},
-      {6, record(kRemoved, 5, "Fay Five", "Zeta Zone"), "writeRecord", 9, 0},
-      {9, record(kRemoved, 8, "Ivy Eight", "Iota Isle"), "writeRecord", 10, 0},
-  };
   scenario.dataAfter = joined({
       record(kListed, 0, "Ann Host", "Alpha Town"),
       record(kDown, 1, "Bob One", "Beta Bay"),
@@ -129,35 +118,54 @@ NetScenario comparisonScenario(bool makenlMode) {
       "100/8 Ivy Eight, Iota Isle has been deleted from nodelist",
   };
   scenario.reportPlace = "finishReport";
+  scenario.copyPlace = "compactDataFile";
+  // Node 5 comes back, and node 11 is no longer down.
+  std::vector<std::string> later = section;
+  later.push_back(",5,Zeta_Point,Zeta_Zone,Fay_Five,2-100-555-0105,9600,CM");
+  later[9] = ",11,Moor_Gate,Mu_Moor,Lou_Eleven,2-100-555-0111,9600,CM";
+  if (makenlMode) {
+    scenario.laterInputs["MAKENL.CTL"] = makenlControlWith(later);
+  } else {
+    scenario.laterInputs["NODELIST.123"] = nodelistWith(later);
+  }
   return scenario;
 }
 
-NetScenario firstBuildScenario() {
+NetScenario firstBuildScenario(bool makenlMode) {
   NetScenario scenario;
-  scenario.inputs["NODELIST.045"] = nodelistWith({
+  std::vector<std::string> section = {
       "Host,100,Net_100_Hub,Alpha_Town,Ann_Host,2-100-555-0100,9600,CM,XA",
       ",1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM",
       "Down,2,Glen_BBS,Gamma_Glen,Cid_Two,2-100-555-0102,9600,CM",
       ",3,Dale_Line,Delta_Dale,Dot_Three,2-100-555-0103,9600,CM",
       "Hold,4,Old_Site,Epsilon,Eve_Four,2-100-555-0104,9600,CM",
       ",5,Zone_Point,Zeta_Zone,Fay_Five,2-100-555-0105,9600,CM",
-  });
-  scenario.arguments = {"2:100"};
+  };
+  // Node 3 goes, and node 2 is up again.
+  std::vector<std::string> later = section;
+  later.erase(later.begin() + 3);
+  later[2] = ",2,Glen_BBS,Gamma_Glen,Cid_Two,2-100-555-0102,9600,CM";
+  if (makenlMode) {
+    scenario.inputs["MAKENL.CTL"] = makenlControlWith(section);
+    scenario.laterInputs["MAKENL.CTL"] = makenlControlWith(later);
+    scenario.arguments = {"MAKENL", "2:100"};
+  } else {
+    scenario.inputs["NODELIST.045"] = nodelistWith(section);
+    scenario.laterInputs["NODELIST.045"] = nodelistWith(later);
+    scenario.arguments = {"2:100"};
+  }
   const std::vector<std::pair<std::uint8_t, std::vector<std::string>>> nodes = {
       {kListed, {"0", "Ann Host", "Alpha Town"}}, {kListed, {"1", "Bob One", "Beta Bay"}},
       {kDown, {"2", "Cid Two", "Gamma Glen"}},    {kListed, {"3", "Dot Three", "Delta Dale"}},
       {kListed, {"4", "Eve Four", "Epsilon"}},    {kListed, {"5", "Fay Five", "Zeta Zone"}},
   };
   for (const auto& [status, texts] : nodes) {
-    std::int64_t number = static_cast<std::int64_t>(scenario.writes.size()) + 1;
-    scenario.writes.push_back(
-        {number, record(status, static_cast<std::int16_t>(std::stoi(texts[0])), texts[1], texts[2]),
-         "buildDatabase", scenario.writes.size(), 0});
-    scenario.dataAfter += scenario.writes.back().bytes;
+    scenario.dataAfter += record(status, static_cast<std::int16_t>(std::stoi(texts[0])), texts[1], texts[2]);
     scenario.reportLines.push_back("100/" + texts[0] + " " + texts[1] + ", " + texts[2] +
                                    " added to database");
   }
   scenario.reportPlace = "finishRun";
+  scenario.copyPlace = "buildDatabase";
   scenario.firstBuild = true;
   return scenario;
 }
@@ -167,34 +175,9 @@ void placeScenario(const NetScenario& scenario, const ScratchDir& directory) {
   if (scenario.dataBefore) writeBytes(directory.file("netdelt.dat"), *scenario.dataBefore);
 }
 
-std::string dataAfterWrites(const NetScenario& scenario, std::size_t count) {
-  std::string data = scenario.dataBefore.value_or("");
-  for (std::size_t k = 0; k < count && k < scenario.writes.size(); ++k) {
-    const DataWrite& write = scenario.writes[k];
-    std::size_t offset = static_cast<std::size_t>(write.record - 1) * 75;
-    if (data.size() < offset + 75) data.resize(offset + 75, '\0');
-    data.replace(offset, 75, write.bytes);
-  }
-  return data;
-}
-
-std::string dataAfterRerun(const NetScenario& scenario, std::size_t count, bool renamed) {
-  if (!scenario.firstBuild) {
-    std::string data = scenario.dataAfter;
-    for (std::size_t k = 0; k < scenario.writes.size() && (renamed || k < count); ++k) {
-      std::int64_t final = scenario.writes[k].downLineFinalRecord;
-      if (final != 0) data[static_cast<std::size_t>(final - 1) * 75] = static_cast<char>(kDown);
-    }
-    return data;
-  }
-  if (renamed || count == 0) return scenario.dataAfter;
-  std::string data = dataAfterWrites(scenario, count);
-  for (std::size_t k = count; k < scenario.writes.size(); ++k) {
-    std::string appended = scenario.writes[k].bytes;
-    appended[0] = static_cast<char>(kListed);
-    data += appended;
-  }
-  return data;
+void placeLaterEdition(const NetScenario& scenario, const ScratchDir& directory) {
+  for (const auto& input : scenario.inputs) std::remove(directory.file(input.first).c_str());
+  for (const auto& [name, bytes] : scenario.laterInputs) writeBytes(directory.file(name), bytes);
 }
 
 std::string reportWith(const NetScenario& scenario, std::size_t lines) {

@@ -59,7 +59,8 @@ bool parseLine(const std::string& line, TracedCall& call) {
 }  // namespace
 
 const char* const kFileCalls =
-    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,rename,renameat,"
+    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,fchmod,fchown,"
+    "rename,renameat,"
     "renameat2,"
     "unlink,unlinkat";
 
