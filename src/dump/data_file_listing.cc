@@ -18,13 +18,17 @@ constexpr const char* kDefaultName = "netdelt.dat";
 // Lines are handed to standard output in batches of about this size.
 constexpr std::size_t kBatchBytes = 64 * 1024;
 
-std::string quoted(const std::string& name) { return "'" + name + "'"; }
-
 std::string reason(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
 
 int cannotWrite(int error) {
   return failWith(dump_exit::CannotWrite,
                   "cannot write the listing: " + reason(error) + "; check where standard output goes");
+}
+
+std::string wholeRecordsListed(std::size_t records) {
+  if (records == 0) return "there is no whole record";
+  if (records == 1) return "the 1 whole record is";
+  return "the " + std::to_string(records) + " whole records are";
 }
 
 // Closes the file on every way out of listDataFile. Only read from, so closing cannot lose data.
@@ -45,7 +49,7 @@ int listDataFile(const DumpOptions& options) {
     } catch (const FatalError& error) {
       // The directory could not be listed, so an existing NETDELT.DAT may not have been seen.
       return failWith(dump_exit::CannotRead, "cannot list the current directory to look for " +
-                                                 quoted(kDefaultName) + " (error " +
+                                                 quotedName(kDefaultName) + " (error " +
                                                  std::to_string(error.number) + "); name the data file");
     }
   }
@@ -55,7 +59,8 @@ int listDataFile(const DumpOptions& options) {
   errno = 0;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    return failWith(dump_exit::CannotRead, "cannot open " + quoted(name) + ": " + reason(errno) +
+    const int error = errno;
+    return failWith(dump_exit::CannotRead, "cannot open " + quotedName(name) + ": " + reason(error) +
                                                "; name a data file you may read, or run in the net's directory");
   }
   ClosesFile closes{file};
@@ -76,7 +81,8 @@ int listDataFile(const DumpOptions& options) {
       continue;
     }
     if (std::ferror(file)) {
-      return failWith(dump_exit::CannotRead, "cannot read " + quoted(name) + ": " + reason(errno) +
+      const int error = errno;
+      return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + reason(error) +
                                                  "; name the data file itself");
     }
     piece = got;
@@ -88,10 +94,10 @@ int listDataFile(const DumpOptions& options) {
   if (piece != 0) {
     std::size_t length = records * RecordSize + piece;
     return failWith(dump_exit::NotWholeRecords,
-                    quoted(name) + " is " + std::to_string(length) + " bytes, not whole " +
+                    quotedName(name) + " is " + std::to_string(length) + " bytes, not whole " +
                         std::to_string(RecordSize) + "-byte records: the last " + std::to_string(piece) +
-                        " bytes are a piece of a record and are not listed (the " + std::to_string(records) +
-                        " whole records are); check that it is a NETDELT data file");
+                        " bytes are a piece of a record and are not listed (" + wholeRecordsListed(records) +
+                        "); check that it is a NETDELT data file");
   }
   return dump_exit::Listed;
 }

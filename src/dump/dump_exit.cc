@@ -11,3 +11,13 @@ int failWith(int status, std::string_view message) {
   std::fflush(stderr);
   return status;
 }
+
+std::string quotedName(std::string_view text) {
+  // Put together piece by piece: GCC 12 at -O3 warns, wrongly, about "'" + std::string(text).
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('\'');
+  out.append(text);
+  out.push_back('\'');
+  return out;
+}

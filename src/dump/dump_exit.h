@@ -2,6 +2,7 @@
 #ifndef NETDELT_DUMP_DUMP_EXIT_H_
 #define NETDELT_DUMP_DUMP_EXIT_H_
 
+#include <string>
 #include <string_view>
 
 namespace dump_exit {
@@ -14,5 +15,8 @@ inline constexpr int CannotWrite = 4;     // standard output refused the listing
 
 // Writes "netdelt-dump: " `message` LF to standard error and returns `status`.
 int failWith(int status, std::string_view message);
+
+// `text` in single quotes, as the messages show file names and arguments.
+std::string quotedName(std::string_view text);
 
 #endif  // NETDELT_DUMP_DUMP_EXIT_H_

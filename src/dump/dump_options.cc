@@ -1,13 +1,13 @@
 #include "dump/dump_options.h"
 
+#include "dump/dump_exit.h"
+
 namespace {
 
 constexpr std::string_view kFormatOption = "--format=";
 
 // A lone "-" is a name, as most tools take it; this one does not read standard input.
 bool looksLikeOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
 
@@ -31,15 +31,15 @@ DumpArguments parseDumpArguments(const std::vector<std::string_view>& arguments)
         } else if (format == "csv") {
           options.style.format = ListingFormat::Csv;
         } else {
-          parsed.error = "unknown format " + quoted(format) + " (tsv or csv)";
+          parsed.error = "unknown format " + quotedName(format) + " (tsv or csv)";
           return parsed;
         }
       } else {
-        parsed.error = "unknown option " + quoted(argument);
+        parsed.error = "unknown option " + quotedName(argument);
         return parsed;
       }
     } else if (options.file) {
-      parsed.error = "more than one FILE: " + quoted(*options.file) + " and " + quoted(argument);
+      parsed.error = "more than one FILE: " + quotedName(*options.file) + " and " + quotedName(argument);
       return parsed;
     } else {
       options.file = std::string(argument);
