@@ -1,5 +1,7 @@
-// Windows side of the platform layer. Names go through the ANSI calls, so the 8-bit bytes a
-// user gives (or a DOS directory holds) reach the file system as they stand.
+// Windows side of the platform layer. Names go through the ANSI calls: Windows converts them
+// from the ANSI code page (CP_ACP) to the UTF-16 the file system stores, and names it lists back
+// the same way. A byte that the code page maps to a character comes back as the same byte; a
+// stored character the code page cannot show comes back as "?", a name no call can open.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -114,20 +117,131 @@ DWORD openAttributes(HANDLE handle) {
   return info.dwFileAttributes;
 }
 
+// Whether the handle is a file on a disk: not a directory, not a device (NUL, CON, COM1 are
+// character devices), not a pipe. `info` is filled for a disk file.
+bool plainDiskFile(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 // Opens `name` with the extra `flags` (FILE_FLAG_OPEN_REPARSE_POINT: the link itself, never its
-// target). An entry with any of the `refused` attributes is closed again and refused access.
-// Others may read, write and rename the file meanwhile, as on POSIX, where nothing locks.
-int openAsItStands(const std::string& name, DWORD access, DWORD disposition, DWORD flags, DWORD refused,
-                   bool creating, HANDLE& handle) {
+// target). Others may read, write, rename and delete the file meanwhile, as on POSIX, where
+// nothing locks: FILE_SHARE_DELETE lets a program that renames or deletes the file (a backup
+// program, another tool in the directory) go on instead of failing on our handle. Two runs in
+// one directory are kept apart by the directory lock, not by the share mode.
+int openAsItStands(const std::string& name, DWORD access, DWORD disposition, DWORD flags, bool creating,
+                   HANDLE& handle) {
   handle = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError(creating);
-  if (openAttributes(handle) & refused) {
-    CloseHandle(handle);
-    handle = INVALID_HANDLE_VALUE;
-    return errors::PathFileAccess;
-  }
   return 0;
+}
+
+// Attributes that the copy of the data file takes over from the file it replaces.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// Tries of a replacement that another program holds up, and the pause between them.
+constexpr int kReplaceTries = 10;
+constexpr DWORD kReplacePauseMilliseconds = 100;
+
+// Whether a failed move over `to` is worth trying again: another program (a virus scanner, a
+// backup program, an indexer) has `from` or `to` open for the moment. A rename over a file that
+// is open can fail with access denied even when the other program shares delete, so access
+// denied counts too, unless the target is missing, read-only or a directory: no wait mends those.
+bool heldByAnotherProgram(DWORD error, const std::string& to) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  DWORD attributes = GetFileAttributesA(to.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// Turns a path from GetFinalPathNameByHandleW into the form GetFullPathNameW gives, so that both
+// ways to name one directory give one lock.
+std::wstring withoutLongPrefix(const std::wstring& path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
+// The current directory as the file system resolves it: subst drives, mapped drives, junctions,
+// links and short names all lead to the one path of the directory itself.
+std::wstring resolvedCurrentDirectory() {
+  std::wstring path;
+  HANDLE directory = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (directory != INVALID_HANDLE_VALUE) {
+    path.resize(MAX_PATH);
+    for (;;) {
+      DWORD length = GetFinalPathNameByHandleW(directory, path.data(), static_cast<DWORD>(path.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(length);
+    }
+    CloseHandle(directory);
+  }
+  // Some network redirectors cannot tell a final path: the name the process knows then.
+  if (path.empty()) {
+    path.resize(MAX_PATH);
+    for (;;) {
+      DWORD length = GetFullPathNameW(L".", static_cast<DWORD>(path.size()), path.data(), nullptr);
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(length);
+    }
+  }
+  return withoutLongPrefix(path);
+}
+
+// The name of the mutex that stands for the lock on the current directory.
+//
+// The lock is a named mutex rather than a file, so nothing is left behind, and the system lets
+// go of it when the holder ends, however it ends: a mutex whose owner died is handed to the next
+// waiter as abandoned, which counts as taken (the stale netdelt.$$$ it may leave is dealt with
+// like any other). The name comes from the directory's resolved path, upper-cased as the file
+// system compares names, so every way of reaching the directory meets the same mutex. The path
+// is taken in UTF-16: it never goes back to the file system, and the ANSI form would turn
+// characters outside the code page into "?". Two directories whose paths hash alike would only
+// wait for each other. The Global namespace makes a run started by a scheduled task or a service
+// in another session, or by another user, wait as well; Local would keep each session apart.
+// What a mutex cannot see is a second computer running in the same directory on a network share.
+std::string lockName() {
+  std::wstring path = resolvedCurrentDirectory();
+  if (!path.empty()) {
+    int length = static_cast<int>(path.size());
+    std::wstring upper(path.size(), L'\0');
+    if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, path.data(), length, upper.data(), length) == length) {
+      path = upper;
+    }
+  }
+  // FNV-1a, 64 bits, over the UTF-16 units.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (wchar_t unit : path) {
+    hash = (hash ^ static_cast<std::uint64_t>(unit & 0xFF)) * 1099511628211ull;
+    hash = (hash ^ static_cast<std::uint64_t>((unit >> 8) & 0xFF)) * 1099511628211ull;
+  }
+  static const char digits[] = "0123456789abcdef";
+  std::string name = "Global\\netdelt-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 0xF];
+  return name;
+}
+
+// What is left of the wait until `deadline`, in whole milliseconds short of INFINITE.
+DWORD millisecondsUntil(double deadline) {
+  double left = (deadline - monotonicSeconds()) * 1000.0;
+  if (!(left > 0)) return 0;
+  if (left >= static_cast<double>(INFINITE - 1)) return INFINITE - 1;
+  return static_cast<DWORD>(std::ceil(left));
 }
 
 }  // namespace
@@ -145,31 +259,52 @@ void writeStdout(const std::string& bytes) { writeAll(STD_OUTPUT_HANDLE, bytes);
 void writeStderr(const std::string& bytes) { writeAll(STD_ERROR_HANDLE, bytes); }
 
 int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
-  // A directory is never a file here, whatever the system would allow.
-  const DWORD directory = FILE_ATTRIBUTE_DIRECTORY;
   // Links are refused for the temporary file, so that it is never written through one.
   const DWORD noFollow = FILE_FLAG_OPEN_REPARSE_POINT;
   const DWORD linkOrDirectory = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
   HANDLE handle = INVALID_HANDLE_VALUE;
   int result = 0;
+  bool plainOnly = false;
+  bool truncate = false;
+  DWORD refused = FILE_ATTRIBUTE_DIRECTORY;
   switch (mode) {
     case OpenMode::Read:
-      result = openAsItStands(name, GENERIC_READ, OPEN_EXISTING, 0, directory, false, handle);
+      result = openAsItStands(name, GENERIC_READ, OPEN_EXISTING, 0, false, handle);
+      plainOnly = true;
       break;
     case OpenMode::ReadWriteCreate:
-      result = openAsItStands(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 0, directory, true, handle);
+      result = openAsItStands(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 0, true, handle);
+      plainOnly = true;
       break;
     case OpenMode::WriteTruncate:
-      result = openAsItStands(name, GENERIC_WRITE, CREATE_ALWAYS, 0, directory, true, handle);
+      // CREATE_ALWAYS would refuse an existing hidden or system file (access denied); the file
+      // is opened as it is and emptied below instead, as O_TRUNC does, keeping its attributes.
+      result = openAsItStands(name, GENERIC_WRITE, OPEN_ALWAYS, 0, true, handle);
+      truncate = true;
       break;
     case OpenMode::CreateNewNoFollow:
       // CREATE_NEW meets any entry under the name, a link planted there included, as refused
       // access (ERROR_FILE_EXISTS).
-      result = openAsItStands(name, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, noFollow, linkOrDirectory, true,
-                              handle);
+      result = openAsItStands(name, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, noFollow, true, handle);
+      refused = linkOrDirectory;
       break;
   }
   if (result != 0) return result;
+  // A directory fails CreateFile without FILE_FLAG_BACKUP_SEMANTICS (access denied), but a
+  // device (NUL, CON, COM1) or a pipe opens at once, without waiting for data; as a nodelist or
+  // a data file they are refused like a directory on DOS, before anything is read or written.
+  BY_HANDLE_FILE_INFORMATION info;
+  bool accepted = plainOnly ? plainDiskFile(handle, info) : (openAttributes(handle) & refused) == 0;
+  if (!accepted) {
+    CloseHandle(handle);
+    return errors::PathFileAccess;
+  }
+  // A device or a pipe has no length to cut.
+  if (truncate && GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
+    DWORD error = GetLastError();
+    CloseHandle(handle);
+    return errorNumber(error, true);
+  }
   file.handle = reinterpret_cast<std::intptr_t>(handle);
   return 0;
 }
@@ -276,6 +411,81 @@ int closeFile(FileHandle& file) {
   return 0;
 }
 
+int identityOfOpenFile(FileHandle file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handleOf(file), &info)) return lastError(false);
+  identity = identityOf(info);
+  return 0;
+}
+
+bool identityOfName(const std::string& name, FileIdentity& identity) {
+  // No access is asked for, so that a file another program holds, or one this user may not
+  // read, still shows which file it is; backup semantics lets a directory open, to be told apart.
+  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool plain = plainDiskFile(handle, info);
+  CloseHandle(handle);
+  if (!plain) return false;
+  identity = identityOf(info);
+  return true;
+}
+
+int accessOfOpenFile(FileHandle file, FileAccess& access) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handleOf(file), &info)) return lastError(false);
+  access.mode = info.dwFileAttributes &
+                (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  access.owner = -1;
+  access.group = -1;
+  return 0;
+}
+
+int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
+  // Hidden and system are taken over as they are. Read-only is not: the copy must be renamed
+  // over the data file on the next run, and MoveFileEx refuses to replace a read-only file (a
+  // data file that is read-only cannot even be opened for the run, so none comes this far).
+  // Archive is always set, whatever the old file had: the contents are new, and a backup
+  // program that cleared the mark on the old file must take the new one.
+  FILE_BASIC_INFO basic = {};  // times of 0: left as they are
+  basic.FileAttributes = (access.mode & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+  if (!SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic)) return lastError(false);
+  return 0;
+}
+
+int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds) {
+  std::string name = lockName();
+  double deadline = monotonicSeconds() + waitSeconds;
+  for (;;) {
+    HANDLE mutex = CreateMutexExA(nullptr, name.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+    if (mutex != nullptr) {
+      DWORD outcome = WaitForSingleObject(mutex, millisecondsUntil(deadline));
+      // Abandoned: the holder ended without letting go, and the lock passes to this process.
+      if (outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED) {
+        lock.handle = reinterpret_cast<std::intptr_t>(mutex);
+        return 0;
+      }
+      DWORD error = GetLastError();
+      CloseHandle(mutex);
+      return outcome == WAIT_TIMEOUT ? errors::PermissionDenied : errorNumber(error, false);
+    }
+    // The mutex of another user's run is not ours to open, and it lasts only while that run (or
+    // one waiting beside it) goes on: wait for it to go away.
+    if (GetLastError() != ERROR_ACCESS_DENIED) return lastError(false);
+    if (monotonicSeconds() >= deadline) return errors::PermissionDenied;
+    Sleep(10);
+  }
+}
+
+void unlockDirectory(DirectoryLock& lock) {
+  if (!lock.isHeld()) return;
+  HANDLE mutex = reinterpret_cast<HANDLE>(lock.handle);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  lock.handle = -1;
+}
+
 PathKind pathKind(const std::string& name) {
   DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
@@ -292,20 +502,31 @@ int removeFile(const std::string& name) {
 }
 
 int replaceFile(const std::string& from, const std::string& to) {
-  // Write-through: the call returns only once the new directory entry is on the disk.
-  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return lastError(false);
+  // On NTFS a rename on one volume is a single change in the file system's journal: after a
+  // crash the old file or the new one stands under the name, never neither and never a mix (FAT
+  // has no journal and promises less). MOVEFILE_WRITE_THROUGH adds no durability to such a
+  // rename; it only makes a move across volumes (a copy and a delete, which the common code never
+  // asks for) finish the copy on the disk before returning. What makes the contents durable is
+  // the caller's FlushFileBuffers on `from` before the move. The rename reaches the disk when
+  // NTFS next writes out its journal, within seconds, so a power loss just after the run can
+  // bring back the old data file, whole.
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    DWORD error = GetLastError();
+    if (attempt >= kReplaceTries || !heldByAnotherProgram(error, to)) return errorNumber(error, false);
+    Sleep(kReplacePauseMilliseconds);
   }
-  return 0;
 }
 
-bool listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries) {
+int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((directory + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
     // An empty directory (a drive's root has no "." entry) is a directory all the same.
-    return GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (error == ERROR_FILE_NOT_FOUND) return 0;
+    return errorNumber(error, false);
   }
   do {
     std::string name = found.cFileName;
@@ -319,15 +540,24 @@ bool listDirectory(const std::string& directory, std::vector<DirectoryEntry>& en
     item.regularFile = (found.dwFileAttributes & notPlain) == 0 && name[0] != '.';
     entries.push_back(item);
   } while (FindNextFileA(search, &found));
-  bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  DWORD error = GetLastError();
   FindClose(search);
-  if (!complete) entries.clear();
-  return complete;
+  // A listing cut short by an error is no listing: a file missed here may be the one sought.
+  if (error != ERROR_NO_MORE_FILES) {
+    entries.clear();
+    return errorNumber(error, false);
+  }
+  return 0;
 }
 
 void splitDirectory(const std::string& path, std::string& directory, std::string& name) {
-  // "C:NODELIST.*" names a file in drive C's current directory.
-  std::string::size_type separator = path.find_last_of("\\/:");
+  // "C:NODELIST.*" names a file in drive C's current directory, so a colon after a drive letter
+  // ends the directory part as a backslash does; anywhere else it would name a stream of a
+  // file, which is no directory to put the temporary file in.
+  std::string::size_type separator = path.find_last_of("\\/");
+  bool drive = path.size() >= 2 && path[1] == ':' &&
+               ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (separator == std::string::npos && drive) separator = 1;
   if (separator == std::string::npos) {
     directory.clear();
     name = path;
