@@ -34,6 +34,8 @@ Snapshot snapshotOf(const std::string& directory) {
       snapshot[name] = linkTo(target);
     } else if (S_ISDIR(info.st_mode)) {
       snapshot[name] = directoryEntry();
+    } else if (S_ISFIFO(info.st_mode)) {
+      snapshot[name] = "<pipe>";
     } else {
       snapshot[name] = maskTitleDate(readBytes(path));
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 // Name -> the file's bytes (a report's title date masked), "<directory>" for a directory,
-// "<link to TARGET>" for a symbolic link.
+// "<link to TARGET>" for a symbolic link, "<pipe>" for a named pipe.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot snapshotOf(const std::string& directory);

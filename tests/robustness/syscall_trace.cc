@@ -93,3 +93,12 @@ std::vector<std::string> injectAt(const std::string& name, int occurrence, const
                                "inject=" + name + ":" + action + ":when=" + std::to_string(occurrence)});
   return prefix;
 }
+
+std::vector<std::string> injectEach(const std::vector<std::pair<std::string, std::string>>& rules) {
+  std::vector<std::string> prefix = straceCommand();
+  std::string names;
+  for (const auto& [name, rule] : rules) names += (names.empty() ? "" : ",") + name;
+  prefix.insert(prefix.end(), {"-o", "/dev/null", "-e", "trace=" + names});
+  for (const auto& [name, rule] : rules) prefix.insert(prefix.end(), {"-e", "inject=" + name + ":" + rule});
+  return prefix;
+}

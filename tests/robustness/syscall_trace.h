@@ -5,6 +5,7 @@
 #define NETDELT_TESTS_ROBUSTNESS_SYSCALL_TRACE_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -32,5 +33,9 @@ std::vector<TracedCall> traceCalls(const std::string& directory, const std::vect
 // The command prefix that applies `action` (strace's "signal=KILL", "error=ENOSPC", ...) to
 // the `occurrence`th call of `name` and to no other call.
 std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action);
+
+// The command prefix that applies each rule ("error=EINTR:when=5+2", ...) to the calls of its
+// name.
+std::vector<std::string> injectEach(const std::vector<std::pair<std::string, std::string>>& rules);
 
 #endif  // NETDELT_TESTS_ROBUSTNESS_SYSCALL_TRACE_H_

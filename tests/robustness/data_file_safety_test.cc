@@ -1,0 +1,342 @@
+// The data file is never two files and never anything but a file: names that would make the
+// run write over what it reads are refused, links and devices cannot redirect the new
+// database, the record limit holds in comparison runs too, the new data file keeps the old
+// one's access, and failing or interrupted system calls never pass for an answer.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "nodelist/line_source.h"
+#include "robustness/directory_snapshot.h"
+#include "robustness/net_scenario.h"
+#include "robustness/small_net.h"
+#include "robustness/stop_case.h"
+#include "robustness/syscall_trace.h"
+#include "run/fatal_error.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+namespace {
+
+const std::string kEdition = nodelist({kDown1});
+const std::string kAfter = kHostRecord + kDown1Record;
+
+std::vector<std::string> upToData(const std::string& dataName) {
+  return {"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile " + dataName};
+}
+
+TEST(DataFileSafety, ANameThatWouldMakeOneFileTwoIsRefusedWithError70) {
+  std::string control = crlf({kHost, kNode1});
+  std::string converted = crlf({kHost, kNode1, ";"});
+  auto hardLink = [](const std::string& from, const std::string& to) {
+    return [from, to](const ScratchDir& directory) {
+      ASSERT_EQ(::link(directory.file(from).c_str(), directory.file(to).c_str()), 0);
+    };
+  };
+  std::vector<std::string> toReport = upToData("NET.DAT");
+  toReport.push_back("Writing file NET.DAT");
+  const std::vector<Stop> stops = {
+      {"D and O the same file",
+       {{"NODELIST.001", kEdition}, {"net.dat", kStored}},
+       {"Dnet.dat", "Onet.dat", "2:100"},
+       console(toReport),
+       "Error 70 openReport\r\n",
+       70,
+       {{"NODELIST.001", kEdition}, {"net.dat", kStored}}},
+      // The data file is created before the report's name is looked at, and stays empty.
+      {"D and O the same new file",
+       {{"NODELIST.001", kEdition}},
+       {"Dnet.dat", "Onet.dat", "2:100"},
+       console(toReport),
+       "Error 70 openReport\r\n",
+       70,
+       {{"NODELIST.001", kEdition}, {"net.dat", ""}}},
+      {"O the nodelist",
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       {"ONODELIST.001", "2:100"},
+       console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
+                "Writing file NODELIST.001"}),
+       "Error 70 openReport\r\n",
+       70,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
+      {"O a hard link to the nodelist",
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       {"Oweekly.txt", "2:100"},
+       console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
+                "Writing file WEEKLY.TXT"}),
+       "Error 70 openReport\r\n",
+       70,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"weekly.txt", kEdition}},
+       hardLink("NODELIST.001", "weekly.txt")},
+      {"D the nodelist",
+       {{"NODELIST.001", kEdition}},
+       {"DNODELIST.001", "2:100"},
+       console(upToData("NODELIST.001")),
+       "Error 70 openDataFile\r\n",
+       70,
+       {{"NODELIST.001", kEdition}}},
+      {"O netdelt.$$$",
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       {"Onetdelt.$$$", "2:100"},
+       console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
+                "Writing file NETDELT.$$$"}),
+       "Error 70 openReport\r\n",
+       70,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
+      {"D netdelt.$$$",
+       {{"NODELIST.001", kEdition}},
+       {"Dnetdelt.$$$", "2:100"},
+       console(upToData("NETDELT.$$$")),
+       "Error 70 openDataFile\r\n",
+       70,
+       {{"NODELIST.001", kEdition}}},
+      // MAKENL mode: the converted copy stays as the conversion left it.
+      {"D MAKENL.CTL",
+       {{"MAKENL.CTL", control}},
+       {"MAKENL", "DMAKENL.CTL", "2:100"},
+       console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .", "Reading datafile MAKENL.CTL"}),
+       "Error 70 openDataFile\r\n",
+       70,
+       {{"MAKENL.CTL", control}, {"netdelt.$$$", converted}}},
+      {"O MAKENL.CTL",
+       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
+       {"MAKENL", "OMAKENL.CTL", "2:100"},
+       console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .", "Reading datafile NETDELT.DAT",
+                "Writing file MAKENL.CTL"}),
+       "Error 70 openReport\r\n",
+       70,
+       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}, {"netdelt.$$$", converted}}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(DataFileSafety, ADataFileThatIsNoPlainFileIsRefusedWithError75) {
+  auto linkTo = [](const std::string& target) {
+    return [target](const ScratchDir& directory) { plantLink(directory, target, "netdelt.dat"); };
+  };
+  auto fifo = [](const ScratchDir& directory) {
+    ASSERT_EQ(::mkfifo(directory.file("netdelt.dat").c_str(), 0600), 0);
+  };
+  const std::vector<Stop> stops = {
+      {"a link to /dev/null",
+       {{"NODELIST.001", kEdition}},
+       {"2:100"},
+       console(upToData("NETDELT.DAT")),
+       "Error 75 openDataFile\r\n",
+       75,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", ::linkTo("/dev/null")}},
+       linkTo("/dev/null")},
+      {"a link to /dev/zero",
+       {{"NODELIST.001", kEdition}},
+       {"2:100"},
+       console(upToData("NETDELT.DAT")),
+       "Error 75 openDataFile\r\n",
+       75,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", ::linkTo("/dev/zero")}},
+       linkTo("/dev/zero")},
+      // A pipe without a writer would hold an ordinary open for good.
+      {"a pipe",
+       {{"NODELIST.001", kEdition}},
+       {"2:100"},
+       console(upToData("NETDELT.DAT")),
+       "Error 75 openDataFile\r\n",
+       75,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", "<pipe>"}},
+       fifo},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+}
+
+TEST(DataFileSafety, ANodelistThatTurnsOutToBeAPipeIsRefusedWithoutBlocking) {
+  ScratchDir directory;
+  ASSERT_EQ(::mkfifo(directory.file("NODELIST.001").c_str(), 0600), 0);
+  try {
+    openLineSource(directory.file("NODELIST.001"), "openNodelistReader");
+    ADD_FAILURE() << "the open did not stop";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.number, 75);
+  }
+}
+
+TEST(DataFileSafety, LinkedDataFilesKeepTheOtherNamesBytes) {
+  for (bool symbolic : {false, true}) {
+    SCOPED_TRACE(symbolic ? "a symbolic link" : "a hard link");
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    writeBytes(directory.file("backup.dat"), kStored);
+    int linked = symbolic ? ::symlink("backup.dat", directory.file("netdelt.dat").c_str())
+                          : ::link(directory.file("backup.dat").c_str(), directory.file("netdelt.dat").c_str());
+    ASSERT_EQ(linked, 0);
+    RunResult run = runNetdelt(directory.path, {"2:100"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(readBytes(directory.file("backup.dat")) == kStored);
+    // The new data file is a plain file of its own.
+    struct stat info;
+    ASSERT_EQ(::lstat(directory.file("netdelt.dat").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_nlink, 1u);
+    EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
+  }
+}
+
+TEST(DataFileSafety, TheNewDataFileKeepsTheOldOnesPermissions) {
+  for (mode_t mode : {0600, 0640, 0664}) {
+    SCOPED_TRACE(mode);
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    ASSERT_EQ(::chmod(directory.file("netdelt.dat").c_str(), mode), 0);
+    RunResult run = runNetdelt(directory.path, {"2:100"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat info;
+    ASSERT_EQ(::stat(directory.file("netdelt.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
+  }
+}
+
+// A comparison run may not leave more records than a data file can hold; new nodes count only
+// when they are kept.
+TEST(DataFileSafety, TheRecordLimitHoldsInAComparisonRun) {
+  std::string stored;
+  std::vector<std::string> all, replaced;
+  for (int node = 0; node < 32767; ++node) {
+    std::string n = std::to_string(node);
+    stored += record(kListed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
+    if (node > 0) all.push_back("," + n + ",Post,Town_" + n + ",Sysop_" + n + ",1-555,9600,CM");
+    // Every old node but the Host gone, as many new ones in their place.
+    if (node > 0) replaced.push_back("," + std::to_string(node + 32767) + ",Post,New_Town,New_Sysop,1-555,9600,CM");
+  }
+  all.push_back(",40000,Post,New_Town,New_Sysop,1-555,9600,CM");
+  auto section = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> whole = {kZone, "Host,100,Net_100_Hub,Town_0,Sysop_0,1-555,9600,CM"};
+    whole.insert(whole.end(), lines.begin(), lines.end());
+    whole.push_back(";");
+    return crlf(whole);
+  };
+  {
+    SCOPED_TRACE("32767 records and one new node");
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), section(all));
+    writeBytes(directory.file("netdelt.dat"), stored);
+    RunResult run = runNetdelt(directory.path, {"2:100"});
+    EXPECT_EQ(run.err, "Error 63 compactDataFile\r\n");
+    EXPECT_EQ(run.status, 63);
+    EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == stored);
+    EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))),
+              header() + crlf({"100/-25536 New Sysop, New Town is a new node."}));
+    // The copy holds the records copied before the stop.
+    EXPECT_EQ(readBytes(directory.file("netdelt.$$$")).size(), 32767u * 75u);
+  }
+  {
+    SCOPED_TRACE("every node replaced by a new one");
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), section(replaced));
+    writeBytes(directory.file("netdelt.dat"), stored);
+    RunResult run = runNetdelt(directory.path, {"2:100"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(directory.file("netdelt.dat")).size(), 32767u * 75u);
+  }
+}
+
+// An answer that only looks like one: a listing that fails, a read that comes back short.
+TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  // NETDELT.DAT in capitals is found only by listing the directory; the nodelist search lists
+  // it before. The listing for the data file's name fails.
+  ScratchDir probe;
+  writeBytes(probe.file("NODELIST.001"), kEdition);
+  writeBytes(probe.file("NETDELT.DAT"), kStored);
+  RunResult listed;
+  std::vector<TracedCall> calls = traceCalls(probe.path, {"2:100"}, "getdents64", listed);
+  int second = 0;
+  for (std::size_t k = 1; k < calls.size() && second == 0; ++k) {
+    if (calls[k - 1].result == 0) second = calls[k].occurrence;
+  }
+  ASSERT_NE(second, 0);
+  expectStop({"EIO while listing for the data file's name",
+              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
+              {"2:100"},
+              console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."}),
+              "Error 57 resolveDefaultName\r\n",
+              57,
+              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
+              nullptr,
+              injectAt("getdents64", second, "error=EIO")});
+  expectStop({"EIO while searching for the nodelist",
+              {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+              {"2:100"},
+              console({"Processing nodelist . . ."}),
+              "Error 57 findFirstFile\r\n",
+              57,
+              {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+              nullptr,
+              injectAt("getdents64", 1, "error=EIO")});
+  // The data file reads as ending at once, as a file cut short after it was measured would.
+  int dataRead = 0;
+  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "pread64", listed)) {
+    if (call.fileName() == "NETDELT.DAT" && dataRead == 0) dataRead = call.occurrence;
+  }
+  ASSERT_NE(dataRead, 0);
+  expectStop({"a short read of the data file",
+              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
+              {"2:100"},
+              console(consoleUpToReport()),
+              "Error 62 runComparison\r\n",
+              62,
+              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}, {"netdelt.txt", header()}},
+              nullptr,
+              injectAt("pread64", dataRead, "retval=0")});
+}
+
+// Every call that a signal can interrupt is tried again: interrupted at every other call of
+// each kind, a run gives exactly what an uninterrupted one gives.
+TEST(DataFileSafety, InterruptedCallsAreTriedAgain) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  const char* calls = "openat,read,pread64,write,pwrite64,fsync,rename,unlink,getdents64,fchmod,fchown,flock";
+  for (bool makenl : {false, true}) {
+    for (bool firstBuild : {false, true}) {
+      SCOPED_TRACE(std::string(makenl ? "MAKENL" : "nodelist") + (firstBuild ? ", first build" : ", comparison"));
+      ScratchDir directory;
+      std::vector<std::string> arguments = {"2:100"};
+      if (makenl) {
+        writeBytes(directory.file("MAKENL.CTL"), crlf({kHost, kDown1}));
+        arguments.insert(arguments.begin(), "MAKENL");
+      } else {
+        writeBytes(directory.file("NODELIST.001"), kEdition);
+      }
+      if (!firstBuild) writeBytes(directory.file("NETDELT.DAT"), kStored);
+      // The loader's calls before the program's own (its banner comes first) are left alone.
+      ScratchDir probe;
+      for (const std::string& name : listNames(directory.path)) {
+        writeBytes(probe.file(name), readBytes(directory.file(name)));
+      }
+      RunResult listed;
+      std::map<std::string, int> first;
+      bool started = false;
+      for (const TracedCall& call : traceCalls(probe.path, arguments, calls, listed)) {
+        if (started && first.count(call.name) == 0) first[call.name] = call.occurrence;
+        if (call.name == "write" && call.descriptor == 1) started = true;
+      }
+      std::vector<std::pair<std::string, std::string>> rules;
+      for (const auto& [name, occurrence] : first) {
+        rules.push_back({name, "error=EINTR:when=" + std::to_string(occurrence) + "+2"});
+      }
+      ASSERT_GE(rules.size(), 8u);
+      RunResult run = runNetdeltUnder(injectEach(rules), directory.path, arguments);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      std::string dataName = firstBuild ? "netdelt.dat" : "NETDELT.DAT";
+      EXPECT_TRUE(readBytes(directory.file(dataName)) == kAfter) << describeRecords(readBytes(directory.file(dataName)));
+      std::string report = maskTitleDate(readBytes(directory.file("netdelt.txt")));
+      EXPECT_EQ(report, firstBuild ? crlf({kHostAdded, "100/1 Bob One, Beta Bay added to database"})
+                                   : header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                                      "100/2 Cid Two, Gamma Glen has been deleted from nodelist"}));
+      EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// One run at a time in a directory: a run that finds another one at work waits for it and then
+// works on the database that run left; one that waits too long stops with error 70 having
+// touched nothing. The first run is held up inside its work by an strace delay.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "robustness/directory_snapshot.h"
+#include "robustness/net_scenario.h"
+#include "robustness/small_net.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+namespace {
+
+// The first run sleeps for `seconds` as it enters its first fsync (the new data file's), with
+// the lock held; the second starts a second later.
+std::pair<RunResult, RunResult> overlappingRuns(const ScratchDir& directory, int seconds) {
+  std::vector<std::string> delay = {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                    "inject=fsync:delay_enter=" + std::to_string(seconds * 1000000) + ":when=1"};
+  RunResult first, second;
+  std::thread held([&] { first = runNetdeltUnder(delay, directory.path, {"2:100"}); });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  second = runNetdelt(directory.path, {"2:100"});
+  held.join();
+  return {first, second};
+}
+
+const std::string kEdition = nodelist({kDown1});
+const std::string kAfter = kHostRecord + kDown1Record;
+const std::vector<std::string> kReport = {kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"};
+
+TEST(RunLock, ASecondRunWaitsForTheFirstAndWorksOnItsDatabase) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  ScratchDir directory;
+  writeBytes(directory.file("NODELIST.001"), kEdition);
+  writeBytes(directory.file("netdelt.dat"), kStored);
+  auto [first, second] = overlappingRuns(directory, 3);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err, "");
+  // The second run saw the first one's changes as already made.
+  EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChangesReport("2", "100"));
+  EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
+  EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+}
+
+TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  ScratchDir directory;
+  writeBytes(directory.file("NODELIST.001"), kEdition);
+  writeBytes(directory.file("netdelt.dat"), kStored);
+  auto [first, second] = overlappingRuns(directory, 13);
+  EXPECT_EQ(second.out, bannerText());
+  EXPECT_EQ(second.err.substr(0, 26), "Error 70 lockRunDirectory\r");
+  EXPECT_EQ(second.status, 70);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), header() + crlf(kReport));
+  EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
+}
+
+// Two nets kept in one directory, each with its own data file and report, run together again
+// and again over editions that change both: every run completes and both databases are right.
+TEST(RunLock, TwoNetsInOneDirectoryStartedTogether) {
+  const std::string otherHost = "Host,200,Net_200_Hub,Far_Town,Ola_Host,2-200-555-0100,9600,CM";
+  const std::string otherNode = ",7,Far_Point,Far_Town,Per_Seven,2-200-555-0107,9600,CM";
+  auto edition = [&](bool odd) {
+    std::vector<std::string> lines = {kZone, kHost, odd ? kDown1 : kNode1, kNode2, ";", otherHost};
+    if (odd) lines.push_back(otherNode);
+    lines.push_back(";");
+    return crlf(lines);
+  };
+  const std::string net100[2] = {kStored, kHostRecord + kDown1Record + kNode2Record};
+  const std::string net200[2] = {record(kListed, 0, "Ola Host", "Far Town"),
+                                 record(kListed, 0, "Ola Host", "Far Town") +
+                                     record(kListed, 7, "Per Seven", "Far Town")};
+  ScratchDir directory;
+  writeBytes(directory.file("net100.dat"), kStored);
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int odd = round % 2;
+    writeBytes(directory.file("NODELIST.001"), edition(odd));
+    RunResult a, b;
+    std::thread one([&] { a = runNetdelt(directory.path, {"Dnet100.dat", "Onet100.txt", "2:100"}); });
+    std::thread two([&] { b = runNetdelt(directory.path, {"Dnet200.dat", "Onet200.txt", "2:200"}); });
+    one.join();
+    two.join();
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    ASSERT_TRUE(readBytes(directory.file("net100.dat")) == net100[odd]);
+    ASSERT_TRUE(readBytes(directory.file("net200.dat")) == net200[odd]);
+  }
+  EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
+}
+
+}  // namespace
