@@ -89,9 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (::fchdir(originalDirectory) != 0) std::abort();
 
   const std::string dataPath = directory + "/netdelt.dat";
-  // The data file is never lost, whatever the run met.
+  // The data file is never lost, whatever the run met, and a run that stops changes nothing.
   if (hasData) FUZZ_CHECK(exists(dataPath), data, size);
-  if (status != 0) return 0;
+  if (status != 0) {
+    std::string kept;
+    if (exists(dataPath)) {
+      FUZZ_CHECK(readWholeFile(dataPath, kept), data, size);
+      FUZZ_CHECK(kept == dataBytes, data, size);
+    }
+    return 0;
+  }
 
   std::string after, report;
   FUZZ_CHECK(readWholeFile(dataPath, after), data, size);
@@ -101,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Removed records are swept out by the compaction; a first build writes none.
     FUZZ_CHECK(static_cast<unsigned char>(after[at]) != 255, data, size);
   }
-  // Only the converted MAKENL.CTL of a first build stays behind; a comparison renames its copy.
-  if (!(makenl && firstBuild)) FUZZ_CHECK(!exists(directory + "/netdelt.$$$"), data, size);
+  // The new data file took the data file's name, and the converted MAKENL.CTL went with it.
+  FUZZ_CHECK(!exists(directory + "/netdelt.$$$"), data, size);
   if (firstBuild) {
     // One "added to database" line for every record.
     std::size_t lines = 0;
