@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "database/node_record.h"
@@ -31,6 +32,21 @@ std::string wholeRecordsListed(std::size_t records) {
   return "the " + std::to_string(records) + " whole records are";
 }
 
+// What a name that is not a plain file leads to, in words; empty for a plain file, and for a
+// name whose kind cannot be told (the open that follows gives the system's reason then).
+std::string otherKind(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code unknown;
+  switch (fs::status(name, unknown).type()) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::character:
+    case fs::file_type::block: return "a device";
+    case fs::file_type::socket: return "a socket";
+    default: return "";
+  }
+}
+
 // Closes the file on every way out of listDataFile. Only read from, so closing cannot lose data.
 struct ClosesFile {
   std::FILE* file;
@@ -52,6 +68,13 @@ int listDataFile(const DumpOptions& options) {
                                                  quotedName(kDefaultName) + " (error " +
                                                  std::to_string(error.number) + "); name the data file");
     }
+  }
+
+  // A pipe would hold the open until something writes to it, and a device may never end:
+  // neither is a data file, as netdelt itself refuses them.
+  if (std::string kind = otherKind(name); !kind.empty()) {
+    return failWith(dump_exit::CannotRead,
+                    "cannot open " + quotedName(name) + ": it is " + kind + ", not a plain file; name the data file itself");
   }
 
   // "rb": reading only. The file is never created, locked or written; a data file that
@@ -83,7 +106,7 @@ int listDataFile(const DumpOptions& options) {
     if (std::ferror(file)) {
       const int error = errno;
       return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + reason(error) +
-                                                 "; name the data file itself");
+                                                 "; check the file and the disk it is on");
     }
     piece = got;
     break;

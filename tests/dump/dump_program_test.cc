@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -71,10 +72,13 @@ const std::string kRawCsv =
 const std::string kTsvHeader = "record\tnode\tstatus\tsysop\ttown\n";
 const std::string kCsvHeader = "record,node,status,sysop,town\n";
 
-// Names and contents of a directory's files, to show that a run left them all as they were.
+// Names and contents of a directory's plain files, to show that a run left them all as they
+// were. Anything else is only named: opening a pipe to read it would wait for a writer.
 std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
   std::map<std::string, std::string> files;
-  for (const std::string& name : listNames(dir.path)) files[name] = readBytes(dir.file(name));
+  for (const std::string& name : listNames(dir.path)) {
+    files[name] = std::filesystem::is_regular_file(dir.file(name)) ? readBytes(dir.file(name)) : "(not a file)";
+  }
   return files;
 }
 
@@ -149,7 +153,9 @@ TEST(DumpProgram, ReportsEachFailureOnOneLineWithItsOwnStatus) {
   const std::vector<Case> cases = {
       {"no FILE and no data file", {}, "netdelt-dump: cannot open 'netdelt.dat': " + noSuchFile + "; ", 2},
       {"a FILE that is not there", {"gone.dat"}, "netdelt-dump: cannot open 'gone.dat': " + noSuchFile + "; ", 2},
-      {"a directory", {"subdir"}, "netdelt-dump: cannot read 'subdir': " + std::string(std::strerror(EISDIR)), 2},
+      {"a directory", {"subdir"}, "netdelt-dump: cannot open 'subdir': it is a directory, not a plain file; ", 2},
+      {"a pipe, which would hold the open", {"fifo"}, "netdelt-dump: cannot open 'fifo': it is a pipe, not a plain file; ", 2},
+      {"a device", {"/dev/zero"}, "netdelt-dump: cannot open '/dev/zero': it is a device, not a plain file; ", 2},
       {"160 bytes: two records and a piece",
        {"short.dat"},
        "netdelt-dump: 'short.dat' is 160 bytes, not whole 75-byte records: the last 10 bytes are a piece",
@@ -168,6 +174,7 @@ TEST(DumpProgram, ReportsEachFailureOnOneLineWithItsOwnStatus) {
   writeBytes(dir.file("short.dat"), fixture().substr(0, 160));
   writeBytes(dir.file("tiny.dat"), fixture().substr(0, 10));
   mkdir(dir.file("subdir").c_str(), 0755);
+  mkfifo(dir.file("fifo").c_str(), 0644);
   const auto before = snapshot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
