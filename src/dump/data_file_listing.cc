@@ -38,12 +38,17 @@ std::string otherKind(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code unknown;
   switch (fs::status(name, unknown).type()) {
-    case fs::file_type::directory: return "a directory";
-    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::directory:
+      return "a directory";
+    case fs::file_type::fifo:
+      return "a pipe";
     case fs::file_type::character:
-    case fs::file_type::block: return "a device";
-    case fs::file_type::socket: return "a socket";
-    default: return "";
+    case fs::file_type::block:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "";
   }
 }
 
@@ -73,8 +78,8 @@ int listDataFile(const DumpOptions& options) {
   // A pipe would hold the open until something writes to it, and a device may never end:
   // neither is a data file, as netdelt itself refuses them.
   if (std::string kind = otherKind(name); !kind.empty()) {
-    return failWith(dump_exit::CannotRead,
-                    "cannot open " + quotedName(name) + ": it is " + kind + ", not a plain file; name the data file itself");
+    return failWith(dump_exit::CannotRead, "cannot open " + quotedName(name) + ": it is " + kind +
+                                               ", not a plain file; name the data file itself");
   }
 
   // "rb": reading only. The file is never created, locked or written; a data file that
@@ -83,8 +88,9 @@ int listDataFile(const DumpOptions& options) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
     const int error = errno;
-    return failWith(dump_exit::CannotRead, "cannot open " + quotedName(name) + ": " + reason(error) +
-                                               "; name a data file you may read, or run in the net's directory");
+    return failWith(dump_exit::CannotRead,
+                    "cannot open " + quotedName(name) + ": " + reason(error) +
+                        "; name a data file you may read, or run in the net's directory");
   }
   ClosesFile closes{file};
 

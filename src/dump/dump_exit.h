@@ -7,10 +7,10 @@
 
 namespace dump_exit {
 inline constexpr int Listed = 0;
-inline constexpr int Usage = 1;           // unknown option or format, more than one FILE
-inline constexpr int CannotRead = 2;      // the file cannot be opened or read
+inline constexpr int Usage = 1;            // unknown option or format, more than one FILE
+inline constexpr int CannotRead = 2;       // the file cannot be opened or read
 inline constexpr int NotWholeRecords = 3;  // a piece of a record at the end
-inline constexpr int CannotWrite = 4;     // standard output refused the listing
+inline constexpr int CannotWrite = 4;      // standard output refused the listing
 }  // namespace dump_exit
 
 // Writes "netdelt-dump: " `message` LF to standard error and returns `status`.

@@ -32,15 +32,20 @@ void appendName(std::string& out, const TextField& field, const ListingStyle& st
 }  // namespace
 
 std::string listingHeader(ListingFormat format) {
-  return format == ListingFormat::Csv ? "record,node,status,sysop,town\n" : "record\tnode\tstatus\tsysop\ttown\n";
+  return format == ListingFormat::Csv ? "record,node,status,sysop,town\n"
+                                      : "record\tnode\tstatus\tsysop\ttown\n";
 }
 
 std::string statusText(std::uint8_t status) {
   switch (status) {
-    case static_cast<std::uint8_t>(NodeStatus::Listed): return "Listed";
-    case static_cast<std::uint8_t>(NodeStatus::Down): return "Down";
-    case static_cast<std::uint8_t>(NodeStatus::Removed): return "Removed";
-    default: return std::to_string(status);
+    case static_cast<std::uint8_t>(NodeStatus::Listed):
+      return "Listed";
+    case static_cast<std::uint8_t>(NodeStatus::Down):
+      return "Down";
+    case static_cast<std::uint8_t>(NodeStatus::Removed):
+      return "Removed";
+    default:
+      return std::to_string(status);
   }
 }
 

@@ -1,10 +1,10 @@
 // The code page 437 table and the UTF-8 it is written in.
+#include "dump/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "dump/cp437.h"
 
 namespace {
 
@@ -20,11 +20,10 @@ TEST(DumpCp437, ShowsBytesAsTheirCharacters) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0x41, "A"},      {0x09, "\t"},     {0x01, "\x01"},   {0x7F, "\x7F"},  // ASCII and controls as they are
-      {0x80, "Ç"},      {0x81, "ü"},      {0x84, "ä"},      {0x8E, "Ä"},     {0x94, "ö"},
-      {0x9A, "Ü"},      {0x9E, "₧"},      {0x9F, "ƒ"},      {0xA5, "Ñ"},     {0xB0, "░"},
-      {0xC5, "┼"},      {0xDB, "█"},      {0xE1, "ß"},      {0xE6, "µ"},     {0xEA, "Ω"},
-      {0xFB, "√"},      {0xFE, "■"},      {0xFF, "\u00A0"},
+      {0x41, "A"}, {0x09, "\t"}, {0x01, "\x01"}, {0x7F, "\x7F"},  // ASCII and controls as they are
+      {0x80, "Ç"}, {0x81, "ü"},  {0x84, "ä"},    {0x8E, "Ä"},    {0x94, "ö"}, {0x9A, "Ü"},
+      {0x9E, "₧"}, {0x9F, "ƒ"},  {0xA5, "Ñ"},    {0xB0, "░"},    {0xC5, "┼"}, {0xDB, "█"},
+      {0xE1, "ß"}, {0xE6, "µ"},  {0xEA, "Ω"},    {0xFB, "√"},    {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.byte));
@@ -48,8 +47,8 @@ TEST(DumpCp437, WritesUtf8AtEachLengthBoundary) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0x7F, "\x7F"},         {0x80, "\xC2\x80"},         {0x7FF, "\xDF\xBF"},
-      {0x800, "\xE0\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"},    {0x10000, "\xF0\x90\x80\x80"},
+      {0x7F, "\x7F"},          {0x80, "\xC2\x80"},       {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"}, {0x10000, "\xF0\x90\x80\x80"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<unsigned>(c.code));

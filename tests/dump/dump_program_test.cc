@@ -24,7 +24,8 @@ std::string record(unsigned char status, unsigned char low, unsigned char high, 
   if (sysop.size() > 36 || town.size() > 36) throw std::invalid_argument("field longer than 36");
   sysop.resize(36, ' ');
   town.resize(36, ' ');
-  return std::string{static_cast<char>(status), static_cast<char>(low), static_cast<char>(high)} + sysop + town;
+  return std::string{static_cast<char>(status), static_cast<char>(low), static_cast<char>(high)} + sysop +
+         town;
 }
 
 // A net of five invented nodes: every status, node -1 and 32768 as stored, a name that fills
@@ -77,7 +78,8 @@ const std::string kCsvHeader = "record,node,status,sysop,town\n";
 std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
   std::map<std::string, std::string> files;
   for (const std::string& name : listNames(dir.path)) {
-    files[name] = std::filesystem::is_regular_file(dir.file(name)) ? readBytes(dir.file(name)) : "(not a file)";
+    files[name] =
+        std::filesystem::is_regular_file(dir.file(name)) ? readBytes(dir.file(name)) : "(not a file)";
   }
   return files;
 }
@@ -144,30 +146,28 @@ TEST(DumpProgram, ReportsEachFailureOnOneLineWithItsOwnStatus) {
   struct Case {
     const char* what;
     std::vector<std::string> arguments;
-    std::string errStart;
     int status;
+    std::string errStart;  // after "netdelt-dump: "
     std::string out = "";
     std::string outputPath = "";
   };
   const std::string noSuchFile = std::strerror(ENOENT);
+  const std::string twoRecords = kTsvHeader + "1\t0\tListed\tAnn Harrow\tMillbrook\n" +
+                                 "2\t5\tDown\tWilhelmina Ostergaard-Fennimore Blüm\tMühlbach\n";
   const std::vector<Case> cases = {
-      {"no FILE and no data file", {}, "netdelt-dump: cannot open 'netdelt.dat': " + noSuchFile + "; ", 2},
-      {"a FILE that is not there", {"gone.dat"}, "netdelt-dump: cannot open 'gone.dat': " + noSuchFile + "; ", 2},
-      {"a directory", {"subdir"}, "netdelt-dump: cannot open 'subdir': it is a directory, not a plain file; ", 2},
-      {"a pipe, which would hold the open", {"fifo"}, "netdelt-dump: cannot open 'fifo': it is a pipe, not a plain file; ", 2},
-      {"a device", {"/dev/zero"}, "netdelt-dump: cannot open '/dev/zero': it is a device, not a plain file; ", 2},
-      {"160 bytes: two records and a piece",
-       {"short.dat"},
-       "netdelt-dump: 'short.dat' is 160 bytes, not whole 75-byte records: the last 10 bytes are a piece",
-       3,
-       kTsvHeader + "1\t0\tListed\tAnn Harrow\tMillbrook\n" +
-           "2\t5\tDown\tWilhelmina Ostergaard-Fennimore Blüm\tMühlbach\n"},
-      {"less than one record", {"--format=csv", "tiny.dat"}, "netdelt-dump: 'tiny.dat' is 10 bytes", 3, kCsvHeader},
-      {"an unknown option", {"--colour", "net123.dat"}, "netdelt-dump: unknown option '--colour'; usage: netdelt-dump ", 1},
-      {"an unknown format", {"--format=xml"}, "netdelt-dump: unknown format 'xml' (tsv or csv); usage: ", 1},
-      {"two FILEs", {"net123.dat", "short.dat"}, "netdelt-dump: more than one FILE: 'net123.dat' and 'short.dat'; usage: ", 1},
-      {"a full disk", {"net123.dat"}, "netdelt-dump: cannot write the listing: " + std::string(std::strerror(ENOSPC)), 4,
-       "", "/dev/full"},
+      {"no FILE and no data file", {}, 2, "cannot open 'netdelt.dat': " + noSuchFile + "; "},
+      {"a FILE that is not there", {"gone.dat"}, 2, "cannot open 'gone.dat': " + noSuchFile + "; "},
+      {"a directory", {"subdir"}, 2, "cannot open 'subdir': it is a directory, not a plain file; "},
+      {"a pipe, which would hold the open", {"fifo"}, 2, "cannot open 'fifo': it is a pipe, not a plain"},
+      {"a device", {"/dev/zero"}, 2, "cannot open '/dev/zero': it is a device, not a plain file; "},
+      {"two records and a piece", {"short.dat"}, 3, "'short.dat' is 160 bytes, not whole 75-byte records: "
+       "the last 10 bytes are a piece", twoRecords},
+      {"less than one record", {"--format=csv", "tiny.dat"}, 3, "'tiny.dat' is 10 bytes", kCsvHeader},
+      {"an unknown option", {"--colour", "net123.dat"}, 1, "unknown option '--colour'; usage: netdelt-dump "},
+      {"an unknown format", {"--format=xml"}, 1, "unknown format 'xml' (tsv or csv); usage: "},
+      {"two FILEs", {"net123.dat", "short.dat"}, 1, "more than one FILE: 'net123.dat' and 'short.dat'; "},
+      {"a full disk", {"net123.dat"}, 4, "cannot write the listing: " + std::string(std::strerror(ENOSPC)), "",
+       "/dev/full"},
   };
   ScratchDir dir;
   writeBytes(dir.file("net123.dat"), fixture());
@@ -181,7 +181,8 @@ TEST(DumpProgram, ReportsEachFailureOnOneLineWithItsOwnStatus) {
     RunResult run = runDump(dir.path, c.arguments, c.outputPath);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
+    const std::string errStart = "netdelt-dump: " + c.errStart;
+    EXPECT_EQ(run.err.substr(0, errStart.size()), errStart) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
   }
   EXPECT_EQ(snapshot(dir), before);

@@ -1,9 +1,9 @@
 // One field's text in a tab-separated and in a comma-separated line.
+#include "dump/field_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "dump/field_encoding.h"
 
 namespace {
 
