@@ -122,17 +122,29 @@ TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
     std::vector<std::string> files;
     std::string console;
     std::vector<std::string> filesAfter;
+    std::string words;  // the line on standard error after "netdelt: "
   };
+  const std::string noNodelist =
+      "no file matches NODELIST.* here: put the nodelist in this directory, or name it with N (without its "
+      "extension, as in NNODELIST)";
+  const std::string noColon = "no word of the command line holds a colon: give the net as zone:net, as in netdelt 1:275";
   const std::vector<Case> cases = {
-      {"no nodelist", {"1:275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}},
-      {"no nodelist, no zone", {"275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}},
+      {"no nodelist", {"1:275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},
+      {"no nodelist, no zone", {"275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},
       {"N option matches nothing", {"NOTHERLST", "1:275"}, {"NODELIST.123"},
-       "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"}},
-      {"no zone", {"275"}, {"NODELIST.123"}, "Processing nodelist . . .\r\n" + zoneMissing, {"NODELIST.123"}},
+       "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"},
+       "no file matches OTHERLST.* here: put the nodelist in this directory, or name it with N (without its "
+       "extension, as in NNODELIST)"},
+      {"N option with an extension", {"NNODELIST.123", "1:275"}, {"NODELIST.123"},
+       "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"},
+       "no file matches NODELIST.123.* here; N takes the name without its extension, as in NNODELIST"},
+      {"no zone", {"275"}, {"NODELIST.123"}, "Processing nodelist . . .\r\n" + zoneMissing, {"NODELIST.123"}, noColon},
       {"no MAKENL.CTL", {"MAKENL", "1:275"}, {"NODELIST.123"}, "Processing MAKENL.CTL . . .\r\n" + makenlMissing,
-       {"NODELIST.123"}},
+       {"NODELIST.123"},
+       "no file MAKENL.CTL here, in any letter case: MAKENL mode reads the net's control file from the current "
+       "directory"},
       {"MAKENL without zone", {"makenl", "275"}, {"MAKENL.CTL"}, "Processing MAKENL.CTL . . .\r\n" + zoneMissing,
-       {"MAKENL.CTL", "netdelt.$$$"}},
+       {"MAKENL.CTL", "netdelt.$$$"}, noColon},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +152,7 @@ TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
     for (const std::string& name : c.files) writeBytes(dir.file(name), "Host,275,x,y,z,\r\n");
     RunResult run = runNetdelt(dir.path, c.arguments);
     EXPECT_EQ(run.out, bannerText() + c.console);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "netdelt: " + c.words + "\r\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(listNames(dir.path), c.filesAfter);
   }

@@ -237,7 +237,7 @@ TEST(ComparisonEndToEnd, ATitleBeyondSixteenBitsStopsBeforeTheHeader) {
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(report.size(), 2u * 32767u + 6u + 34u + netLength + 2u);
     } else {
-      EXPECT_EQ(run.err, "Error 6 writeReportHeader\r\n");
+      expectFatalReport(run.err, "Error 6 writeReportHeader\r\n");
       EXPECT_EQ(run.status, 6);
       EXPECT_EQ(report, "");
     }

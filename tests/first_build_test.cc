@@ -21,7 +21,8 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
       "Pvt,&H10,x,Dale,Fay,",
       "Zone,10,x,Far,Gil,",
   };
-  // Only a line that is ";" alone ends the section; MAKENL.CTL loses such lines in its copy.
+  // Only a line that is ";" alone ends the section; a longer one is a comment, passed over even
+  // when it has the commas of an entry. MAKENL.CTL loses such lines in its copy.
   const std::string commentLike = ";x,not the end,x,y,z,";
   std::string expectedReport = crlf({
       "123/0 Ann Harrow, Millbrook added to database", "123/4 Bo Tanner, Eastfield added to database",
@@ -49,8 +50,8 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
     EXPECT_EQ(run.out, bannerText() + crlf({"Processing nodelist . . ."}) +
                            runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", true));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(readBytes(dir.file("netdelt.txt")), expectedReport + crlf({"123/0 z, y added to database"}));
-    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), expectedData + recordBytes(kListed, 0, "z", "y"));
+    EXPECT_EQ(readBytes(dir.file("netdelt.txt")), expectedReport);
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), expectedData);
     EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
   }
   // MAKENL mode: the converted copy gives way to the new data file, which takes its name.

@@ -114,7 +114,7 @@ TEST(PositioningEndToEnd, AKeyTheSourceLacksIsErrorSixtyTwo) {
     std::string console = makenl ? "Processing MAKENL.CTL . . .\r\nReading nodelist  . . .\r\n"
                                  : "Processing nodelist . . .\r\n" + c.consoleAfterBanner;
     EXPECT_EQ(run.out, bannerText() + console);
-    EXPECT_EQ(run.err, "Error 62 seekSection\r\n");
+    expectFatalReport(run.err, "Error 62 seekSection\r\n");
     EXPECT_EQ(run.status, 62);
     // Neither the data file nor the report has been opened; MAKENL mode leaves its copy.
     std::vector<std::string> files = {c.file};

@@ -14,7 +14,7 @@ void writeOut(File& copy, std::uint64_t& written, std::vector<unsigned char>& ou
   int result = platform::writeAt(copy.handle, written, out.data(), out.size());
   written += out.size();
   out.clear();
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, copy.name);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ File compactRecords(const std::vector<NodeRecord>& records, const std::string& t
     if (++kept > MaxRecords) {
       // What was copied so far stays in the temporary file, as every write does on a stop.
       writeOut(copy, written, out, place);
-      fatalError(errors::BadRecordNumber, place);
+      fatalFileError(errors::BadRecordNumber, place, copy.name);
     }
     RecordBytes bytes = encodeRecord(record);
     out.insert(out.end(), bytes.begin(), bytes.end());
@@ -47,11 +47,11 @@ File compactRecords(const std::vector<NodeRecord>& records, const std::string& t
 
 void replaceDataFile(File& copy, DataFile& data, const std::string& dataFileName, const char* place) {
   int result = platform::setAccessOfOpenFile(copy.handle, data.access);
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, copy.name);
   syncFileOrStop(copy, place);
   std::string temporaryName = copy.name;
   closeFileOrStop(copy, place);
   closeFileOrStop(data.file, place);
   result = platform::replaceFile(temporaryName, dataFileName);
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, dataFileName);
 }

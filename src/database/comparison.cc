@@ -86,7 +86,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, c
 
   while (!atSectionEnd(reader)) {
     compareEntry(comparison, reader.currentLine);
-    advance(reader, "runComparison");
+    advanceInSection(reader, "runComparison");
   }
   closeNodelistReader(reader, "runComparison");
 

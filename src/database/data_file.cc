@@ -8,7 +8,7 @@ DataFile openDataFile(const std::string& name, const char* place) {
   data.file = openFileOrStop(name, platform::OpenMode::ReadWriteCreate, place);
   data.length = fileSizeOrStop(data.file, place);
   int result = platform::accessOfOpenFile(data.file.handle, data.access);
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, name);
   return data;
 }
 
@@ -20,9 +20,9 @@ std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place) 
   std::vector<unsigned char> bytes(static_cast<std::size_t>(data.length));
   std::size_t got = 0;
   int result = platform::readAt(data.file.handle, 0, bytes.data(), bytes.size(), got);
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, data.file.name);
   // Records made up of zeros for bytes that are not there would pass for nodes.
-  if (got < bytes.size()) fatalError(errors::InputPastEnd, place);
+  if (got < bytes.size()) fatalFileError(errors::InputPastEnd, place, data.file.name);
   std::vector<NodeRecord> records;
   std::int64_t count = recordCount(data);
   records.reserve(static_cast<std::size_t>(count));

@@ -25,7 +25,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, c
     record.sysop = entry.sysop;
     records.push_back(record);
     writeReportLine(report, ReportLineKind::Added, settings.net, record);
-    advance(reader, place);
+    advanceInSection(reader, place);
   }
   closeNodelistReader(reader, "finishRun");
   closeText(report.out, "finishRun");

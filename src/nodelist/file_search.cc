@@ -60,14 +60,20 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string findFirstFile(const std::string& pattern) {
+std::vector<std::string> findMatchingFiles(const std::string& pattern) {
   std::string directory, namePattern;
   platform::splitDirectory(pattern, directory, namePattern);
   std::vector<platform::DirectoryEntry> entries;
   int result = platform::listDirectory(directory, entries);
-  if (result != 0) fatalError(result, "findFirstFile");
+  if (result != 0) fatalFileError(result, "findFirstFile", directory.empty() ? "." : directory);
+  std::vector<std::string> names;
   for (const platform::DirectoryEntry& entry : entries) {
-    if (entry.regularFile && fitsPattern(namePattern, entry.name)) return entry.name;
+    if (entry.regularFile && fitsPattern(namePattern, entry.name)) names.push_back(entry.name);
   }
-  return "";
+  return names;
+}
+
+std::string findFirstFile(const std::string& pattern) {
+  std::vector<std::string> names = findMatchingFiles(pattern);
+  return names.empty() ? "" : names.front();
 }

@@ -18,7 +18,7 @@ bool fill(LineSource& source, const char* place) {
   source.filled = 0;
   std::size_t got = 0;
   int result = platform::readFile(source.file.handle, source.buffer.data(), source.buffer.size(), got);
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, source.file.name);
   source.filled = got;
   return got > 0;
 }
@@ -58,7 +58,7 @@ void readLine(LineSource& source, std::string& line, const char* place) {
       return;
     }
   }
-  if (line.empty()) fatalError(errors::InputPastEnd, place);
+  if (line.empty()) fatalFileError(errors::InputPastEnd, place, source.file.name);
 }
 
 void closeLineSource(LineSource& source, const char* place) { closeFileOrStop(source.file, place); }

@@ -4,22 +4,17 @@
 
 #include "nodelist/file_search.h"
 #include "nodelist/line_source.h"
-#include "run/console.h"
 #include "run/fatal_error.h"
 #include "run/temporary_file.h"
 
-platform::FileIdentity convertMakenlControl() {
+std::string findMakenlControl() { return findFirstFile("makenl.ctl"); }
+
+platform::FileIdentity convertMakenlControl(const std::string& found) {
   const char* place = "convertMakenlControl";
-  std::string found = findFirstFile("makenl.ctl");
-  if (found.empty()) {
-    printLine("");
-    printLine("ERROR:  MAKENL.CTL file must be present in current directory!");
-    endRun(1);
-  }
   LineSource control = openLineSource(found, place);
   platform::FileIdentity identity;
   int result = platform::identityOfOpenFile(control.file.handle, identity);
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, found);
   TextWriter copy;
   copy.file = createTemporaryFile(kTemporaryFileName, place);
   std::string line;

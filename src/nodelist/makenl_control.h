@@ -2,11 +2,16 @@
 #ifndef NETDELT_NODELIST_MAKENL_CONTROL_H_
 #define NETDELT_NODELIST_MAKENL_CONTROL_H_
 
+#include <string>
+
 #include "platform/platform.h"
 
-// Copies MAKENL.CTL, less its empty lines and the lines that begin with ";", into the temporary
-// file and ends the copy with a ";" line. Prints the "ERROR:" line and ends the run when the
-// current directory holds no MAKENL.CTL. Gives the identity of the MAKENL.CTL it read.
-platform::FileIdentity convertMakenlControl();
+// The name of the current directory's MAKENL.CTL as stored, in any letter case; empty when there
+// is none.
+std::string findMakenlControl();
+
+// Copies the control file `name`, less its empty lines and the lines that begin with ";", into
+// the temporary file and ends the copy with a ";" line. Gives the identity of the file it read.
+platform::FileIdentity convertMakenlControl(const std::string& name);
 
 #endif  // NETDELT_NODELIST_MAKENL_CONTROL_H_

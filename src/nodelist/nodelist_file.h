@@ -4,9 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// The first file named `baseName`.* (NODELIST.* without a base name). Prints the "ERROR:" line
-// and ends the run when there is none.
-std::string findNodelistFile(const std::optional<std::string>& baseName);
+// The pattern the nodelist is searched by: `baseName`.*, or NODELIST.* without a base name.
+std::string nodelistPattern(const std::optional<std::string>& baseName);
+
+// Every file that fits the pattern, in the directory's order: the first one is the nodelist.
+std::vector<std::string> findNodelistFiles(const std::optional<std::string>& baseName);
 
 #endif  // NETDELT_NODELIST_NODELIST_FILE_H_

@@ -9,6 +9,7 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 
 void advance(NodelistReader& reader, const char* place) {
   readLine(reader.source, reader.currentLine, place);
+  ++reader.lineNumber;
 }
 
 void closeNodelistReader(NodelistReader& reader, const char* place) {

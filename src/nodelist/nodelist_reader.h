@@ -2,6 +2,7 @@
 #ifndef NETDELT_NODELIST_NODELIST_READER_H_
 #define NETDELT_NODELIST_NODELIST_READER_H_
 
+#include <cstdint>
 #include <string>
 
 #include "nodelist/line_source.h"
@@ -10,6 +11,8 @@ struct NodelistReader {
   LineSource source;
   std::string currentLine;  // empty until the first advance
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
+  std::int64_t lineNumber = 0;  // of the line in hand, from 1
+  std::string sought;       // the start of the line the positioning looks for, while it does
 };
 
 // Opens `name` for reading.

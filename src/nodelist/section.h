@@ -12,4 +12,8 @@ void seekSection(NodelistReader& reader, const RunSettings& settings);
 // True when the line in hand is exactly ";".
 bool atSectionEnd(const NodelistReader& reader);
 
+// Moves on to the section's next line that is not a comment (a line that begins with ";" and
+// is more than ";"); error 62 when the file ends first.
+void advanceInSection(NodelistReader& reader, const char* place);
+
 #endif  // NETDELT_NODELIST_SECTION_H_

@@ -27,6 +27,16 @@ ArgumentList tokenizeCommandLine(const std::string& commandTail) {
   return arguments;
 }
 
+bool isHelpRequest(const ArgumentList& arguments) {
+  if (arguments.tokens.size() != 1) return false;
+  std::string word = upperCase(arguments.tokens.front());
+  return word == "HELP" || word == "?";
+}
+
+bool isVersionRequest(const ArgumentList& arguments) {
+  return arguments.tokens.size() == 1 && upperCase(arguments.tokens.front()) == "VERSION";
+}
+
 bool hasMakenlToken(const ArgumentList& arguments) {
   for (const std::string& token : arguments.tokens) {
     if (upperCase(token) == "MAKENL") return true;
@@ -44,7 +54,7 @@ void takeZoneAndNet(const ArgumentList& arguments, RunSettings& settings) {
   }
   printLine("");
   printLine("ERROR:  Zone and net must be specified on the command line!");
-  endRun(1);
+  endRun(1, "no word of the command line holds a colon: give the net as zone:net, as in netdelt 1:275");
 }
 
 std::optional<std::string> findOptionValue(const ArgumentList& arguments, char letter) {

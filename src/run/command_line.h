@@ -25,6 +25,14 @@ struct RunSettings {
 // Splits `commandTail` at TAB, blank, "/" and "-"; separators never make empty tokens.
 ArgumentList tokenizeCommandLine(const std::string& commandTail);
 
+// True when the command line is the one token "help" or "?", in any letter case (so --help,
+// -?, /? too): the run shows the usage text.
+bool isHelpRequest(const ArgumentList& arguments);
+
+// True when the command line is the one token "version", in any letter case: the run shows the
+// banner alone.
+bool isVersionRequest(const ArgumentList& arguments);
+
 // True when some token is MAKENL in any letter case.
 bool hasMakenlToken(const ArgumentList& arguments);
 

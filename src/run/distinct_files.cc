@@ -9,17 +9,17 @@
 void addFileInUse(FilesInUse& files, const File& file, const char* place) {
   platform::FileIdentity identity;
   int result = platform::identityOfOpenFile(file.handle, identity);
-  if (result != 0) fatalError(result, place);
+  if (result != 0) fatalFileError(result, place, file.name);
   files.identities.push_back(identity);
 }
 
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const char* place) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
   // temporary file renamed over itself.
-  if (name == kTemporaryFileName) fatalError(errors::PermissionDenied, place);
+  if (name == kTemporaryFileName) fatalFileError(errors::PermissionDenied, place, name);
   platform::FileIdentity identity;
   if (!platform::identityOfName(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {
-    fatalError(errors::PermissionDenied, place);
+    fatalFileError(errors::PermissionDenied, place, name);
   }
 }

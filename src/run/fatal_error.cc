@@ -1,8 +1,12 @@
 #include "run/fatal_error.h"
 
-void fatalError(int number, const char* place) { throw FatalError{number, place}; }
+void fatalError(int number, const char* place) { throw FatalError{number, place, "", ""}; }
 
-void endRun(int status) { throw EarlyEnd{status}; }
+void fatalFileError(int number, const char* place, const std::string& file) {
+  throw FatalError{number, place, file, ""};
+}
+
+void endRun(int status, const std::string& detail) { throw EarlyEnd{status, detail}; }
 
 std::string fatalReportLine(const FatalError& error) {
   std::string line = "Error ";

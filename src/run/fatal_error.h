@@ -9,18 +9,24 @@
 struct FatalError {
   int number;
   std::string place;
+  std::string file;    // the file the failing operation was about, when there is one
+  std::string detail;  // what went wrong in words, where the run can tell more than the number
 };
 
-// The early end after the usage text or an "ERROR:" line.
+// The early end after the usage text or an "ERROR:" line; `detail` says in words what to do.
 struct EarlyEnd {
   int status;
+  std::string detail;
 };
 
 // Stops the run with error `number`, reported as having arisen in `place`.
 [[noreturn]] void fatalError(int number, const char* place);
 
-// Ends the run at once with exit status `status`; nothing more is printed.
-[[noreturn]] void endRun(int status);
+// The same for a failing operation on the file `file`.
+[[noreturn]] void fatalFileError(int number, const char* place, const std::string& file);
+
+// Ends the run at once with exit status `status`; nothing more is printed on standard output.
+[[noreturn]] void endRun(int status, const std::string& detail = "");
 
 // The one line that reports a fatal error: "Error", the number, the place, CR LF.
 std::string fatalReportLine(const FatalError& error);

@@ -10,8 +10,8 @@ namespace {
 // Past this many buffered bytes a text line goes to the file.
 constexpr std::size_t kTextBufferSize = 64 * 1024;
 
-void check(int result, const char* place) {
-  if (result != 0) fatalError(result, place);
+void check(int result, const char* place, const std::string& name) {
+  if (result != 0) fatalFileError(result, place, name);
 }
 
 }  // namespace
@@ -32,24 +32,24 @@ File::~File() { platform::closeFile(handle); }
 
 File openFileOrStop(const std::string& name, platform::OpenMode mode, const char* place) {
   if (name.empty() || name.find_first_of("*?") != std::string::npos) {
-    fatalError(errors::BadFileName, place);
+    fatalFileError(errors::BadFileName, place, name);
   }
   File file;
-  check(platform::openFile(name, mode, file.handle), place);
+  check(platform::openFile(name, mode, file.handle), place, name);
   file.name = name;
   return file;
 }
 
-void closeFileOrStop(File& file, const char* place) { check(platform::closeFile(file.handle), place); }
+void closeFileOrStop(File& file, const char* place) { check(platform::closeFile(file.handle), place, file.name); }
 
 std::uint64_t fileSizeOrStop(const File& file, const char* place) {
   std::uint64_t size = 0;
-  check(platform::fileSize(file.handle, size), place);
+  check(platform::fileSize(file.handle, size), place, file.name);
   return size;
 }
 
 void syncFileOrStop(const File& file, const char* place) {
-  check(platform::syncFile(file.handle), place);
+  check(platform::syncFile(file.handle), place, file.name);
 }
 
 TextWriter::~TextWriter() {
@@ -70,7 +70,7 @@ void flushText(TextWriter& writer, const char* place) {
   // Emptied also when the write failed, so that closing while the stop unwinds does not write
   // the same bytes again; the buffer keeps its size for the next lines.
   writer.pending.clear();
-  check(result, place);
+  check(result, place, writer.file.name);
 }
 
 void closeText(TextWriter& writer, const char* place) {

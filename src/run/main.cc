@@ -1,10 +1,10 @@
 // NETDELT: reports what changed in one net between two editions of the nodelist.
 #include <new>
-#include <stdexcept>
 #include <string>
 
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
+#include "run/error_explanation.h"
 #include "run/fatal_error.h"
 #include "run/run_sequence.h"
 
@@ -17,20 +17,19 @@ int main(int argc, char** argv) {
     if (i > 1) commandTail += ' ';
     commandTail += argv[i];
   }
+  // Every file has been flushed and closed by its owner by the time a stop arrives here.
   try {
     return runNetdelt(commandTail);
   } catch (const EarlyEnd& end) {
+    if (!end.detail.empty()) platform::writeStderr(messageLine(end.detail));
     return end.status;
   } catch (const FatalError& error) {
-    platform::writeStderr(fatalReportLine(error));
+    // Scripts read the first line; the second says it in words.
+    platform::writeStderr(fatalReportLine(error) + messageLine(error.detail));
     return error.number;
   } catch (const std::bad_alloc&) {
-    FatalError error{errors::OutOfMemory, "memory"};
-    platform::writeStderr(fatalReportLine(error));
-    return error.number;
-  } catch (const std::length_error&) {
-    FatalError error{errors::OutOfMemory, "memory"};
-    platform::writeStderr(fatalReportLine(error));
+    FatalError error{errors::OutOfMemory, "memory", "", "memory ran out"};
+    platform::writeStderr(fatalReportLine(error) + messageLine(error.detail));
     return error.number;
   }
 }

@@ -1,6 +1,8 @@
 #include "run/run_sequence.h"
 
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "database/comparison.h"
 #include "database/data_file.h"
@@ -9,12 +11,14 @@
 #include "nodelist/nodelist_file.h"
 #include "nodelist/nodelist_reader.h"
 #include "nodelist/section.h"
+#include "platform/error_numbers.h"
 #include "platform/platform.h"
 #include "report/report_file.h"
 #include "run/command_line.h"
 #include "run/console.h"
 #include "run/default_names.h"
 #include "run/distinct_files.h"
+#include "run/error_explanation.h"
 #include "run/fatal_error.h"
 #include "run/run_lock.h"
 #include "run/temporary_file.h"
@@ -22,51 +26,101 @@
 
 namespace {
 
+// The nodelist: the first file the directory lists that fits the pattern. Several of them (an
+// old edition, an archive left beside the new one) are named on standard error.
+std::string chooseNodelist(const std::optional<std::string>& baseName) {
+  std::vector<std::string> names = findNodelistFiles(baseName);
+  std::string pattern = upperCase(nodelistPattern(baseName));
+  if (names.empty()) {
+    printLine("");
+    printLine("ERROR:  Nodelist file must be present in current directory!");
+    std::string detail = "no file matches " + pattern + " here";
+    if (baseName && baseName->find('.') != std::string::npos) {
+      detail += "; N takes the name without its extension, as in NNODELIST";
+    } else {
+      detail += ": put the nodelist in this directory, or name it with N (without its extension, as in "
+                "NNODELIST)";
+    }
+    endRun(1, detail);
+  }
+  if (names.size() > 1) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    platform::writeStderr(messageLine(std::to_string(names.size()) + " files match " + pattern + ": " + list +
+                                      "; reading " + names.front() + ", the first the directory lists"));
+  }
+  return names.front();
+}
+
 // Everything between the banner and the elapsed-time line; the files it opens are closed when
-// it returns or when a stop unwinds through it.
-void processNet(const ArgumentList& arguments) {
+// it returns or when a stop unwinds through it. `context` follows the run for the words that
+// explain a stop.
+void processNet(const ArgumentList& arguments, RunContext& context) {
   RunSettings settings;
   settings.makenlMode = hasMakenlToken(arguments);
+  context.makenlMode = settings.makenlMode;
   NodelistReader reader;
   FilesInUse inUse;
   if (settings.makenlMode) {
     printLine("Processing MAKENL.CTL . . .");
-    inUse.identities.push_back(convertMakenlControl());
+    std::string control = findMakenlControl();
+    if (control.empty()) {
+      printLine("");
+      printLine("ERROR:  MAKENL.CTL file must be present in current directory!");
+      endRun(1, "no file MAKENL.CTL here, in any letter case: MAKENL mode reads the net's control file from "
+                "the current directory");
+    }
+    context.sourceName = control;
+    inUse.identities.push_back(convertMakenlControl(control));
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
   } else {
     printLine("Processing nodelist . . .");
     settings.nodelistBaseName = findOptionValue(arguments, 'N');
-    std::string name = findNodelistFile(settings.nodelistBaseName);
+    std::string name = chooseNodelist(settings.nodelistBaseName);
+    context.sourceName = name;
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(name, name);
   }
-  addFileInUse(inUse, reader.source.file, "openNodelistReader");
-  seekSection(reader, settings);
+  context.zone = settings.zone;
+  context.net = settings.net;
+  try {
+    addFileInUse(inUse, reader.source.file, "openNodelistReader");
+    seekSection(reader, settings);
+    context.inSection = true;
 
-  std::optional<std::string> dataOption = findOptionValue(arguments, 'D');
-  settings.dataFileName = dataOption ? *dataOption : resolveDefaultName("netdelt.dat");
-  printLine("Reading datafile " + upperCase(settings.dataFileName));
-  refuseFileInUse(inUse, settings.dataFileName, "openDataFile");
-  DataFile data = openDataFile(settings.dataFileName);
-  addFileInUse(inUse, data.file, "openDataFile");
+    std::optional<std::string> dataOption = findOptionValue(arguments, 'D');
+    settings.dataFileName = dataOption ? *dataOption : resolveDefaultName("netdelt.dat");
+    context.dataFileName = settings.dataFileName;
+    printLine("Reading datafile " + upperCase(settings.dataFileName));
+    refuseFileInUse(inUse, settings.dataFileName, "openDataFile");
+    DataFile data = openDataFile(settings.dataFileName);
+    context.dataLength = static_cast<std::int64_t>(data.length);
+    addFileInUse(inUse, data.file, "openDataFile");
 
-  std::optional<std::string> reportOption = findOptionValue(arguments, 'O');
-  settings.reportFileName = reportOption ? *reportOption : resolveDefaultName("netdelt.txt");
-  printLine("Writing file " + upperCase(settings.reportFileName));
-  refuseFileInUse(inUse, settings.reportFileName, "openReport");
-  ReportFile report = openReport(settings.reportFileName);
+    std::optional<std::string> reportOption = findOptionValue(arguments, 'O');
+    settings.reportFileName = reportOption ? *reportOption : resolveDefaultName("netdelt.txt");
+    context.reportFileName = settings.reportFileName;
+    printLine("Writing file " + upperCase(settings.reportFileName));
+    refuseFileInUse(inUse, settings.reportFileName, "openReport");
+    ReportFile report = openReport(settings.reportFileName);
 
-  if (data.length == 0) {
-    buildDatabase(data, reader, report, settings);
-  } else {
-    runComparison(data, reader, report, settings, platform::localTime());
+    if (data.length == 0) {
+      buildDatabase(data, reader, report, settings);
+    } else {
+      runComparison(data, reader, report, settings, platform::localTime());
+    }
+  } catch (FatalError&) {
+    context.lineNumber = reader.lineNumber;
+    context.currentLine = reader.currentLine;
+    context.sought = reader.sought;
+    throw;
   }
   // Where the new data file was made on another drive (Windows), the converted MAKENL.CTL is
   // still there: no run leaves a temporary file behind.
   if (settings.makenlMode && platform::pathKind(kTemporaryFileName) == platform::PathKind::Regular) {
     int result = platform::removeFile(kTemporaryFileName);
-    if (result != 0) fatalError(result, "finishRun");
+    if (result != 0) fatalFileError(result, "finishRun", kTemporaryFileName);
   }
 }
 
@@ -113,13 +167,29 @@ int runNetdelt(const std::string& commandTail) {
   double start = platform::monotonicSeconds();
   printBanner();
   ArgumentList arguments = tokenizeCommandLine(commandTail);
-  if (arguments.tokens.empty()) {
+  if (arguments.tokens.empty() || isHelpRequest(arguments)) {
     printUsage();
     return 0;
   }
-  // One run at a time in a directory: a second one waits until the first has closed its files.
-  RunLock lock = lockRunDirectory();
-  processNet(arguments);
+  if (isVersionRequest(arguments)) return 0;
+  RunContext context;
+  try {
+    // One run at a time in a directory: a second one waits until the first has closed its
+    // files, and the lock goes only after them.
+    RunLock lock = lockRunDirectory();
+    processNet(arguments, context);
+  } catch (FatalError& error) {
+    if (error.detail.empty()) error.detail = explainFatalError(error, context);
+    throw;
+  } catch (const std::bad_alloc&) {
+    FatalError error{errors::OutOfMemory, "memory", "", ""};
+    error.detail = explainFatalError(error, context);
+    throw error;
+  } catch (const std::length_error&) {
+    FatalError error{errors::OutOfMemory, "memory", "", ""};
+    error.detail = explainFatalError(error, context);
+    throw error;
+  }
   printLine("Elapsed:" + elapsedText(platform::monotonicSeconds() - start) + " seconds");
   return 0;
 }

@@ -16,11 +16,11 @@ File createTemporaryFile(const std::string& name, const char* place) {
       break;
     case platform::PathKind::Regular: {
       int result = platform::removeFile(name);
-      if (result != 0) fatalError(result, place);
+      if (result != 0) fatalFileError(result, place, name);
       break;
     }
     default:
-      fatalError(errors::PathFileAccess, place);
+      fatalFileError(errors::PathFileAccess, place, name);
   }
   return openFileOrStop(name, platform::OpenMode::CreateNewNoFollow, place);
 }

@@ -51,7 +51,7 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionStopsWithTheRecordsSoFar) 
     EXPECT_EQ(run.out, bannerText() + crlf({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
                                             "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT",
                                             "Creating new data file"}));
-    EXPECT_EQ(run.err, c.stop);
+    expectFatalReport(run.err, c.stop);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), "");
     EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
@@ -71,7 +71,7 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionChangesNothing) {
   writeBytes(dir.file("NODELIST.001"), crlf({kZone, kHost, kFirst}) + "Down,2,Sec" + kEndOfData +
                                            "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n");
   RunResult run = runNetdelt(dir.path, {"9:123"});
-  EXPECT_EQ(run.err, "Error 5 parseEntryNames\r\n");
+  expectFatalReport(run.err, "Error 5 parseEntryNames\r\n");
   EXPECT_EQ(run.status, 5);
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")), before);
   EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),

@@ -222,7 +222,7 @@ TEST(DataFileSafety, TheRecordLimitHoldsInAComparisonRun) {
     writeBytes(directory.file("NODELIST.001"), section(all));
     writeBytes(directory.file("netdelt.dat"), stored);
     RunResult run = runNetdelt(directory.path, {"2:100"});
-    EXPECT_EQ(run.err, "Error 63 compactDataFile\r\n");
+    expectFatalReport(run.err, "Error 63 compactDataFile\r\n");
     EXPECT_EQ(run.status, 63);
     EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == stored);
     EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))),

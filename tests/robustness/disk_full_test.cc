@@ -66,7 +66,7 @@ void walkFullDisk(const NetScenario& scenario) {
     }
     ++failed;
     EXPECT_EQ(run.status, 61);
-    EXPECT_EQ(run.err, "Error 61 " + expected->place + "\r\n");
+    expectFatalReport(run.err, "Error 61 " + expected->place + "\r\n");
     EXPECT_EQ(run.out, firstLines(baseline.console, progress.consoleLines));
     expectDataAt(scenario, directory, progress);
     if (expected->report) {

@@ -202,7 +202,9 @@ TEST(FatalErrors, Error61ForAFullDevice) {
         {"netdelt.dat", ""},
         {"netdelt.txt", crlf({kHostAdded, kNode1Added, kNode2Added}).substr(0, 100)}},
        nullptr,
-       {"prlimit", "--fsize=100"}},
+       {"prlimit", "--fsize=100"},
+       "",
+       "the disk is full (or a file size limit was reached) while writing netdelt.txt: make room and run again"},
       // 200 bytes: the report is whole, and the new data file gets two records and a piece of
       // the third; the data file stays empty, so that the next run is a first build again.
       {"first build, a file size limit on the new data file",
@@ -216,7 +218,9 @@ TEST(FatalErrors, Error61ForAFullDevice) {
         {"netdelt.txt", crlf({kHostAdded, kNode1Added, kNode2Added})},
         {"netdelt.$$$", (kHostRecord + kNode1Record + kNode2Record).substr(0, 200)}},
        nullptr,
-       {"prlimit", "--fsize=200"}},
+       {"prlimit", "--fsize=200"},
+       "",
+       "the disk is full (or a file size limit was reached) while writing netdelt.$$$: make room and run again"},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -554,7 +558,7 @@ TEST(FatalErrors, Error7WhenMemoryRunsOut) {
   writeBytes(directory.file("NODELIST.001"), list);
   MeasuredRun run = runNetdeltMeasured({"prlimit", "--as=50331648"}, directory.path, {"2:100"});
   EXPECT_EQ(run.result.out, console(consoleUpToReport(true)));
-  EXPECT_EQ(run.result.err, "Error 7 memory\r\n");
+  expectFatalReport(run.result.err, "Error 7 memory\r\n");
   EXPECT_EQ(run.result.status, 7);
   EXPECT_TRUE(readBytes(directory.file("NODELIST.001")) == list);
   writeBytes(directory.file("NODELIST.001"), "<the nodelist>");
@@ -604,7 +608,7 @@ TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
     RunResult result =
         runNetdeltUnder(injectAt("openat", occurrence, "error=ENOENT"), run.path, source.arguments);
     EXPECT_EQ(result.out, source.console);
-    EXPECT_EQ(result.err, source.err);
+    expectFatalReport(result.err, source.err);
     EXPECT_EQ(result.status, 53);
     expectSnapshot(snapshotOf(run.path), {{source.name, nodelist({kNode1})}});
   }

@@ -54,7 +54,8 @@ TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {
   writeBytes(directory.file("netdelt.dat"), kStored);
   auto [first, second] = overlappingRuns(directory, 13);
   EXPECT_EQ(second.out, bannerText());
-  EXPECT_EQ(second.err.substr(0, 26), "Error 70 lockRunDirectory\r");
+  EXPECT_EQ(expectFatalReport(second.err, "Error 70 lockRunDirectory\r\n"),
+            "another netdelt run has worked in this directory for 10 seconds: run again when it has ended");
   EXPECT_EQ(second.status, 70);
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), header() + crlf(kReport));

@@ -16,7 +16,21 @@ void expectStop(const Stop& stop, const std::function<void(const ScratchDir&)>& 
   command.insert(command.end(), stop.arguments.begin(), stop.arguments.end());
   MeasuredRun run = runMeasured(command, directory.path);
   EXPECT_EQ(run.result.out, stop.console);
-  EXPECT_EQ(run.result.err, stop.err);
+  // A file size limit cuts standard error short too.
+  std::size_t limit = 0;
+  for (const std::string& word : stop.prefix) {
+    if (word.rfind("--fsize=", 0) == 0) limit = std::stoul(word.substr(8));
+  }
+  if (limit != 0) {
+    EXPECT_EQ(run.result.err, (stop.err + "netdelt: " + stop.words + "\r\n").substr(0, limit));
+  } else if (stop.err.rfind("Error ", 0) == 0) {
+    std::string words = expectFatalReport(run.result.err, stop.err);
+    if (!stop.words.empty()) {
+      EXPECT_EQ(words, stop.words);
+    }
+  } else {
+    EXPECT_EQ(run.result.err, stop.err);
+  }
   EXPECT_EQ(run.result.status, stop.status);
   expectSnapshot(snapshotOf(directory.path), stop.after);
   if (afterwards) afterwards(directory);

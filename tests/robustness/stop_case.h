@@ -21,10 +21,11 @@ struct Stop {
   std::function<void(const ScratchDir&)> prepare = nullptr;
   std::vector<std::string> prefix = {};  // prlimit, strace, ... in front of the program
   std::string program = "";              // a program in the directory to run in netdelt's place
+  std::string words = "";                // the words after "netdelt: " that follow `err`, when checked
 };
 
 // Runs the stop in a fresh directory (the program inherits no descriptor beyond the standard
-// three) and checks all it left; `afterwards` then gets the directory for further steps.
+// three) and checks all it left (a fatal report must be followed by one "netdelt: " line); `afterwards` then gets the directory for further steps.
 void expectStop(const Stop& stop, const std::function<void(const ScratchDir&)>& afterwards = nullptr);
 
 // A symbolic link `name` in the directory that points to `target`.

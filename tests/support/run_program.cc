@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <stdexcept>
 
@@ -70,6 +72,15 @@ RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::str
 
 RunResult runNetdelt(const std::string& directory, const std::vector<std::string>& arguments) {
   return runNetdeltUnder({}, directory, arguments);
+}
+
+std::string expectFatalReport(const std::string& err, const std::string& report) {
+  EXPECT_EQ(err.substr(0, report.size()), report);
+  std::string rest = err.size() > report.size() ? err.substr(report.size()) : "";
+  EXPECT_EQ(rest.rfind("netdelt: ", 0), 0u) << rest;
+  EXPECT_TRUE(rest.size() >= 2 && rest.compare(rest.size() - 2, 2, "\r\n") == 0) << rest;
+  EXPECT_EQ(rest.find('\n'), rest.size() - 1) << "more than one line: " << rest;
+  return rest.size() >= 11 ? rest.substr(9, rest.size() - 11) : "";
 }
 
 std::string bannerText() {

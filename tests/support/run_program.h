@@ -24,6 +24,10 @@ RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::str
 // The path of the program under test.
 std::string netdeltBinary();
 
+// Checks a stop's standard error: exactly `report` ("Error N place" and CR LF), then one line
+// that begins "netdelt: " and says it in words; gives those words.
+std::string expectFatalReport(const std::string& err, const std::string& report);
+
 // The six banner lines a run always prints first.
 std::string bannerText();
 

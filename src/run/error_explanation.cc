@@ -1,0 +1,214 @@
+#include "run/error_explanation.h"
+
+#include <vector>
+
+#include "database/node_record.h"
+#include "platform/error_numbers.h"
+#include "platform/platform.h"
+#include "run/temporary_file.h"
+
+namespace {
+
+std::string quoted(std::string_view text) {
+  // A whole line of a nodelist can be long; its start tells which line it is.
+  constexpr std::size_t kShown = 60;
+  if (text.size() > kShown) return "\"" + std::string(text.substr(0, kShown)) + "...\"";
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string netText(const RunContext& context) { return context.zone + ":" + context.net; }
+
+// The source file as the user knows it: MAKENL mode reads a converted copy of MAKENL.CTL.
+std::string sourceText(const RunContext& context) {
+  return context.sourceName.empty() ? std::string(context.makenlMode ? "MAKENL.CTL" : "the nodelist")
+                                    : context.sourceName;
+}
+
+// "line 12 of NODELIST.001, inside net 2:100," -- the converted MAKENL.CTL has no comment lines,
+// so its line numbers are not the control file's.
+std::string lineText(const RunContext& context) {
+  if (context.makenlMode) return "a line of " + sourceText(context) + ", inside net " + netText(context) + ",";
+  return "line " + std::to_string(context.lineNumber) + " of " + sourceText(context) + ", inside net " +
+         netText(context) + ",";
+}
+
+// What the first bytes of the nodelist say about why no line of it was found.
+std::string whatTheSourceIs(const RunContext& context) {
+  platform::FileHandle file;
+  if (context.sourceName.empty() || platform::openFile(context.sourceName, platform::OpenMode::Read, file) != 0) {
+    return "";
+  }
+  std::vector<unsigned char> head(64 * 1024);
+  std::size_t got = 0;
+  platform::readAt(file, 0, head.data(), head.size(), got);
+  platform::closeFile(file);
+  head.resize(got);
+  auto startsWith = [&head](std::string_view magic, std::size_t at = 0) {
+    return head.size() >= at + magic.size() &&
+           std::string_view(reinterpret_cast<const char*>(head.data()) + at, magic.size()) == magic;
+  };
+  const std::string& name = context.sourceName;
+  if (startsWith("PK\x03\x04")) return name + " is a zip archive, not a nodelist: unpack it";
+  if (startsWith("Rar!")) return name + " is a RAR archive, not a nodelist: unpack it";
+  if (startsWith("7z\xbc\xaf\x27\x1c")) return name + " is a 7-Zip archive, not a nodelist: unpack it";
+  if (startsWith("\x1f\x8b")) return name + " is compressed with gzip, not a nodelist: unpack it";
+  if (startsWith("\x60\xea")) return name + " is an ARJ archive, not a nodelist: unpack it";
+  if (startsWith("-lh", 2)) return name + " is an LHA archive, not a nodelist: unpack it";
+  if (!head.empty() && head[0] == 0x1a && head.size() > 1 && head[1] >= 1 && head[1] <= 20) {
+    return name + " is an ARC archive, not a nodelist: unpack it";
+  }
+  bool lineFeed = false, carriageReturn = false;
+  for (unsigned char byte : head) {
+    lineFeed = lineFeed || byte == '\n';
+    carriageReturn = carriageReturn || byte == '\r';
+  }
+  if (lineFeed && !carriageReturn) {
+    return name + " has no CR LF line ends (LF only): convert it with unix2dos";
+  }
+  return "";
+}
+
+std::string explainPositioning(const RunContext& context) {
+  if (std::string archive = whatTheSourceIs(context); !archive.empty()) return archive;
+  const std::string& sought = context.sought;
+  if (context.makenlMode) {
+    return sourceText(context) + " has no line that begins \"Host,\": the net's Host line must be in it";
+  }
+  if (sought.rfind("Zone,", 0) == 0) {
+    return sourceText(context) + " has no line \"" + sought + "\": check the zone of " + netText(context) +
+           ", or whether this is the whole nodelist";
+  }
+  return sourceText(context) + " has no line \"" + sought + "\" after \"Zone," + context.zone +
+         ",\": check the net of " + netText(context);
+}
+
+// The words for a failing operation on a file, by the error number alone.
+std::string explainFileError(int number, const std::string& file) {
+  switch (number) {
+    case errors::FileNotFound:
+      return file + " is not there any more, although it was a moment ago: run again";
+    case errors::DeviceFault:
+      return "the device failed while reading or writing " + file + " (I/O error): check the disk";
+    case errors::FileExists:
+      return file + " exists already";
+    case errors::DiskFull:
+      return "the disk is full (or a file size limit was reached) while writing " + file +
+             ": make room and run again";
+    case errors::InputPastEnd:
+      return file + " ended before the line the run needed";
+    case errors::BadFileName:
+      return "\"" + file + "\" is no file name (it is empty or holds * or ?): put the name right after D or O, "
+             "as in Dnet123.dat";
+    case errors::TooManyFiles:
+      return "no file handle is free to open " + file + ": close other programs, or raise the limit (ulimit -n)";
+    case errors::PermissionDenied:
+      return file + " is in use by another program or locked, or its disk is write-protected: run again once "
+             "it is free";
+    case errors::DiskNotReady:
+      return "the drive of " + file + " is not ready: put the disk in";
+    case errors::DiskMediaError:
+      return "the disk of " + file + " has a bad spot (media error): copy the files to another disk";
+    case errors::RenameAcrossDisks:
+      return file + " cannot be replaced from another drive: run netdelt on the data file's own drive";
+    case errors::PathFileAccess:
+      return "access to " + file + " is denied (a read-only file or directory, a directory, a device, a link "
+             "loop or a name too long): check the name and its permissions";
+    case errors::PathNotFound:
+      return "the folder that " + file + " should be in does not exist: check the name";
+    case errors::OutOfMemory:
+      return "memory ran out while reading " + file;
+    default:
+      return "error " + std::to_string(number) + " on " + file;
+  }
+}
+
+}  // namespace
+
+std::string explainFatalError(const FatalError& error, const RunContext& context) {
+  const std::string& place = error.place;
+  const std::string& data = context.dataFileName;
+  switch (error.number) {
+    case errors::IllegalFunctionCall:
+      if (place == "parseEntryHead") {
+        return lineText(context) + " has no node number between two commas: " + quoted(context.currentLine);
+      }
+      return lineText(context) + " has fewer than five commas: " + quoted(context.currentLine);
+    case errors::Overflow:
+      if (place == "writeReportHeader") {
+        return "zone and net " + quoted(netText(context)) + " are too long for the report's title";
+      }
+      if (place == "findNode") {
+        return lineText(context) + " has a node number outside 0 to 65535: " + quoted(context.currentLine);
+      }
+      return lineText(context) + " has a node number beyond any range: " + quoted(context.currentLine);
+    case errors::OutOfMemory:
+      return "memory ran out: a line of " + sourceText(context) + " may be too long to hold";
+    case errors::BadTableSize:
+      if (context.dataLength >= 0 && context.dataLength < static_cast<std::int64_t>(RecordSize)) {
+        return data + " is " + std::to_string(context.dataLength) + " bytes long, less than one 75-byte record: "
+               "it is no data file of this program; move it away, and the next run builds a new one";
+      }
+      return data + " holds " + std::to_string(context.dataLength / static_cast<std::int64_t>(RecordSize)) +
+             " records, more than the " + std::to_string(MaxRecords) + " a data file may hold: it is no data "
+             "file of this program; move it away, and the next run builds a new one";
+    case errors::BadRecordNumber:
+      return "net " + netText(context) + " would need more than " + std::to_string(MaxRecords) +
+             " records, the most a data file holds; " + (data.empty() ? "the data file" : data) +
+             " is unchanged";
+    case errors::InputPastEnd:
+      if (place == "seekSection") return explainPositioning(context);
+      if (!data.empty() && error.file == data) {
+        return data + " gave fewer bytes than its length: another program changed it during the run; run again";
+      }
+      if (context.inSection) {
+        return "the section of net " + netText(context) + " runs to the end of " + sourceText(context) +
+               " without a line \";\": the file may be cut short; fetch it again";
+      }
+      break;
+    case errors::PermissionDenied:
+      if (place == "lockRunDirectory") {
+        return "another netdelt run has worked in this directory for 10 seconds: run again when it has ended";
+      }
+      if ((place == "openDataFile" || place == "openReport") && !error.file.empty()) {
+        std::string role = place == "openDataFile" ? "data file" : "report";
+        std::string option = place == "openDataFile" ? "D" : "O";
+        return "the " + role + " " + error.file + " would be a file this run reads or writes otherwise (the "
+               "nodelist, MAKENL.CTL, the data file or " + kTemporaryFileName + "): name another " + role +
+               " with " + option;
+      }
+      break;
+    case errors::PathFileAccess:
+      if (error.file == kTemporaryFileName || error.file.ends_with(std::string("/") + kTemporaryFileName)) {
+        return error.file + " is not a plain file (a link, a directory or a device): it is this program's "
+               "temporary file; remove it";
+      }
+      if (place == "openDataFile") {
+        return "the data file " + error.file + " is not a plain file that may be written (a device, a pipe, a "
+               "directory, a read-only file): name a data file with D";
+      }
+      break;
+    default:
+      break;
+  }
+  if (error.file.empty()) return "error " + std::to_string(error.number) + " in " + place;
+  return explainFileError(error.number, error.file);
+}
+
+std::string oneLine(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 32) {
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+std::string messageLine(std::string_view words) { return "netdelt: " + oneLine(words) + "\r\n"; }
