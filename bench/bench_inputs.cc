@@ -152,7 +152,11 @@ std::string makeSection(SectionKind kind, int entries) {
         addWantedNode(out, node, wanted.seed, wanted.downFirst, false, false);
       }
       break;
-    case SectionKind::Changed:
+    case SectionKind::Changed: {
+      // A net may not grow past what a data file holds: the new nodes at most fill the places
+      // of the gone ones and what is left free.
+      long newAllowed = 32767 - entries;
+      for (int node = 1; node <= lastNode; ++node) newAllowed += wantedNode(node).change == Change::Gone ? 1 : 0;
       for (int node = 1; node <= lastNode; ++node) {
         WantedNode wanted = wantedNode(node);
         switch (wanted.change) {
@@ -160,8 +164,10 @@ std::string makeSection(SectionKind kind, int entries) {
             break;
           case Change::NewAfter:
             addWantedNode(out, node, wanted.seed, wanted.downFirst, false, false);
-            addWantedNode(out, nextNew, mix(wanted.seed), false, false, false);
-            ++nextNew;
+            if (nextNew - entries < newAllowed) {
+              addWantedNode(out, nextNew, mix(wanted.seed), false, false, false);
+              ++nextNew;
+            }
             break;
           case Change::GoesDown:
             addWantedNode(out, node, wanted.seed, true, false, false);
@@ -181,6 +187,7 @@ std::string makeSection(SectionKind kind, int entries) {
         }
       }
       break;
+    }
     case SectionKind::AllGone:
       break;
     case SectionKind::AllNew:

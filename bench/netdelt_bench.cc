@@ -296,16 +296,16 @@ void printTable(const std::vector<CaseResult>& results, const Options& options) 
   std::printf("The bar at N = 32767:%s\n", find(results, "changed", 32767, 0) ? "" : " (not measured in this run)");
   for (const CaseResult& result : results) {
     if (result.entries != 32767) continue;
-    double limit = result.name == "changed" ? 5 : 10;
+    double limit = result.name == "changed" ? 3 : 4;
     double ratio = result.time.median / result.floor.median;
-    bool timeMet = result.name == "build" || ratio <= limit;
+    bool timeMet = ratio <= limit;
     bool memoryMet = result.peakKilobytes <= 16 * 1024;
     const CaseResult* smaller = find(results, result.name, 3000, result.program);
     double growth = smaller ? result.time.median / smaller->time.median : 0;
     bool growthMet = smaller == nullptr || growth <= 15;
     if (several) std::printf("  program %d", result.program + 1);
     std::printf("  %-8s time/floor %5.2f%s  peak %5.1f MB (<= 16)  growth %s  %s\n", result.name.c_str(), ratio,
-                result.name == "build" ? "         " : (limit == 5 ? " (<= 5) " : " (<= 10)"),
+                limit == 3 ? " (<= 3) " : " (<= 4) ",
                 static_cast<double>(result.peakKilobytes) / 1024.0,
                 smaller ? (std::to_string(growth).substr(0, 5) + " (<= 15)").c_str() : "n/a",
                 timeMet && memoryMet && growthMet ? "met" : "NOT MET");

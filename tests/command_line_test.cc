@@ -112,6 +112,36 @@ TEST(CommandLineEndToEnd, NoTokenPrintsTheUsageTextAndTouchesNothing) {
   }
 }
 
+// Help and version as a user types them: one token, in any letter case, after the tokenizer
+// has taken the separators away. Anything more is an ordinary run.
+TEST(CommandLineEndToEnd, HelpAndVersionAreOneToken) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+    int status;
+  };
+  const std::string nodelistMissing =
+      "Processing nodelist . . .\r\n\r\nERROR:  Nodelist file must be present in current directory!\r\n";
+  const std::vector<Case> cases = {
+      {{"--help"}, bannerText() + usageText(), 0},  {{"-?"}, bannerText() + usageText(), 0},
+      {{"/?"}, bannerText() + usageText(), 0},      {{"--", "help"}, bannerText() + usageText(), 0},
+      {{"HeLp"}, bannerText() + usageText(), 0},    {{"?"}, bannerText() + usageText(), 0},
+      {{"version"}, bannerText(), 0},               {{"--VERSION"}, bannerText(), 0},
+      {{"help", "9:123"}, bannerText() + nodelistMissing, 1},
+      {{"?", "?"}, bannerText() + nodelistMissing, 1},
+      {{"version", "9:123"}, bannerText() + nodelistMissing, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ScratchDir dir;
+    RunResult run = runNetdelt(dir.path, c.arguments);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.empty(), c.status == 0) << run.err;
+    EXPECT_TRUE(listNames(dir.path).empty());
+  }
+}
+
 TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
   const std::string nodelistMissing = "\r\nERROR:  Nodelist file must be present in current directory!\r\n";
   const std::string makenlMissing = "\r\nERROR:  MAKENL.CTL file must be present in current directory!\r\n";

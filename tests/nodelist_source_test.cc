@@ -124,3 +124,22 @@ TEST(PositioningEndToEnd, AKeyTheSourceLacksIsErrorSixtyTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// An old edition or an archive left beside the new one is named, and the choice stays the
+// directory's first match.
+TEST(NodelistSourceEndToEnd, SeveralMatchesAreNamedOnStandardError) {
+  ScratchDir dir;
+  const std::string edition = crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"});
+  writeBytes(dir.file("NODELIST.001"), edition);
+  writeBytes(dir.file("NODELIST.Z08"), edition);
+  RunResult run = runNetdelt(dir.path, {"9:123"});
+  EXPECT_EQ(run.status, 0);
+  std::string read = run.out.find("NODELIST.001 . . .") != std::string::npos ? "NODELIST.001" : "NODELIST.Z08";
+  std::string other = read == "NODELIST.001" ? "NODELIST.Z08" : "NODELIST.001";
+  EXPECT_EQ(run.err, "netdelt: 2 files match NODELIST.*: " + read + ", " + other + "; reading " + read +
+                         ", the first the directory lists\r\n");
+}
+
+}  // namespace

@@ -65,7 +65,7 @@ std::vector<std::string> findMatchingFiles(const std::string& pattern) {
   platform::splitDirectory(pattern, directory, namePattern);
   std::vector<platform::DirectoryEntry> entries;
   int result = platform::listDirectory(directory, entries);
-  if (result != 0) fatalFileError(result, "findFirstFile", directory.empty() ? "." : directory);
+  if (result != 0) fatalFileError(result, "findFirstFile", directory.empty() ? "the current directory" : directory);
   std::vector<std::string> names;
   for (const platform::DirectoryEntry& entry : entries) {
     if (entry.regularFile && fitsPattern(namePattern, entry.name)) names.push_back(entry.name);

@@ -12,7 +12,7 @@ std::string resolveDefaultName(const std::string& lowerCaseName) {
   // A listing that fails must not read as "no such file": a new empty data file beside the
   // old NETDELT.DAT would start the net's history again.
   int result = platform::listDirectory("", entries);
-  if (result != 0) fatalFileError(result, "resolveDefaultName", ".");
+  if (result != 0) fatalFileError(result, "resolveDefaultName", "the current directory");
   for (const platform::DirectoryEntry& entry : entries) {
     if (sameNameIgnoringCase(entry.name, lowerCaseName)) return entry.name;
   }

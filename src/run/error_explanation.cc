@@ -12,8 +12,11 @@ namespace {
 std::string quoted(std::string_view text) {
   // A whole line of a nodelist can be long; its start tells which line it is.
   constexpr std::size_t kShown = 60;
-  if (text.size() > kShown) return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  std::string result(1, '"');
+  result.append(text.substr(0, kShown));
+  if (text.size() > kShown) result.append("...");
+  result.push_back('"');
+  return result;
 }
 
 std::string netText(const RunContext& context) { return context.zone + ":" + context.net; }
@@ -187,6 +190,8 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
                "directory, a read-only file): name a data file with D";
       }
       break;
+    case errors::BadFileName:
+      return explainFileError(error.number, error.file);
     default:
       break;
   }

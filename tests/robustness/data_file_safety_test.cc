@@ -264,7 +264,9 @@ TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
               57,
               {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
               nullptr,
-              injectAt("getdents64", second, "error=EIO")});
+              injectAt("getdents64", second, "error=EIO"),
+              "",
+              "the device failed while reading or writing the current directory (I/O error): check the disk"});
   expectStop({"EIO while searching for the nodelist",
               {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
               {"2:100"},

@@ -307,7 +307,11 @@ TEST(FatalErrors, Error63AtTheFirstBuildsEntry32768) {
               console(consoleUpToReport(true)),
               "Error 63 buildDatabase\r\n",
               63,
-              {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", crlf(added)}}});
+              {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", crlf(added)}},
+              nullptr,
+              {},
+              "",
+              "net 2:100 would need more than 32767 records, the most a data file holds; netdelt.dat is unchanged"});
 }
 
 TEST(FatalErrors, Error64ForAFileNameThatIsEmptyOrAPattern) {
@@ -370,7 +374,9 @@ TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
        67,
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
        nullptr,
-       {"prlimit", "--nofile=5"}},
+       {"prlimit", "--nofile=5"},
+       "",
+       "no file handle is free to open netdelt.dat: close other programs, or raise the limit (ulimit -n)"},
       // An old report is there, so that finding the report's name needs no directory listing.
       {"the report",
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
@@ -558,7 +564,8 @@ TEST(FatalErrors, Error7WhenMemoryRunsOut) {
   writeBytes(directory.file("NODELIST.001"), list);
   MeasuredRun run = runNetdeltMeasured({"prlimit", "--as=50331648"}, directory.path, {"2:100"});
   EXPECT_EQ(run.result.out, console(consoleUpToReport(true)));
-  expectFatalReport(run.result.err, "Error 7 memory\r\n");
+  EXPECT_EQ(expectFatalReport(run.result.err, "Error 7 memory\r\n"),
+            "memory ran out: a line of NODELIST.001 may be too long to hold");
   EXPECT_EQ(run.result.status, 7);
   EXPECT_TRUE(readBytes(directory.file("NODELIST.001")) == list);
   writeBytes(directory.file("NODELIST.001"), "<the nodelist>");
@@ -608,9 +615,155 @@ TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
     RunResult result =
         runNetdeltUnder(injectAt("openat", occurrence, "error=ENOENT"), run.path, source.arguments);
     EXPECT_EQ(result.out, source.console);
-    expectFatalReport(result.err, source.err);
+    EXPECT_EQ(expectFatalReport(result.err, source.err),
+              source.name + " is not there any more, although it was a moment ago: run again");
     EXPECT_EQ(result.status, 53);
     expectSnapshot(snapshotOf(run.path), {{source.name, nodelist({kNode1})}});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every stop says in words what happened and what cures it, naming the file (and the line and
+// the net where the run knows them), on one line after the "Error N place" line. (67 is
+// checked with its own stops above, which start the program with no descriptor to spare.)
+TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
+  struct Case {
+    const char* what;
+    Snapshot files;
+    std::vector<std::string> arguments;
+    std::string report;  // "Error N place" and CR LF
+    std::string words;
+    std::function<void(const ScratchDir&)> prepare = nullptr;
+    std::vector<std::string> prefix = {};
+  };
+  std::string list = nodelist({kNode1, kNode2});
+  std::string zip = std::string("PK\x03\x04", 4) + std::string(40, '\0');
+  std::string lfOnly = ";A nodelist\nZone,2,Zone_Two\nHost,100,x,y,z,\n;\n";
+  std::string tooMany;
+  for (int node = 0; node < 32768; ++node) tooMany += record(kListed, static_cast<std::int16_t>(node), "S", "T");
+  auto fullReport = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
+  auto folder = [](const std::string& name) {
+    return [name](const ScratchDir& directory) { std::filesystem::create_directory(directory.file(name)); };
+  };
+  const std::vector<Case> cases = {
+      {"5, a line without commas",
+       {{"NODELIST.001", nodelist({kNode1, "Pvt 2 Glen BBS"})}},
+       {"2:100"},
+       "Error 5 parseEntryHead\r\n",
+       "line 5 of NODELIST.001, inside net 2:100, has no node number between two commas: \"Pvt 2 Glen BBS\""},
+      {"5, a line with too few commas",
+       {{"NODELIST.001", nodelist({"Down,1,Bay_Point"})}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       "Error 5 parseEntryNames\r\n",
+       "line 4 of NODELIST.001, inside net 2:100, has fewer than five commas: \"Down,1,Bay_Point\""},
+      {"6, a node number out of range",
+       {{"NODELIST.001", nodelist({",65536,High,Top,Max,1"})}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       "Error 6 findNode\r\n",
+       "line 4 of NODELIST.001, inside net 2:100, has a node number outside 0 to 65535: \",65536,High,Top,Max,1\""},
+      {"9, a data file of 74 bytes",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored.substr(0, 74)}},
+       {"2:100"},
+       "Error 9 createNodeIndex\r\n",
+       "netdelt.dat is 74 bytes long, less than one 75-byte record: it is no data file of this program; move it "
+       "away, and the next run builds a new one"},
+      {"9, too many records",
+       {{"NODELIST.001", list}, {"netdelt.dat", tooMany}},
+       {"2:100"},
+       "Error 9 createNodeIndex\r\n",
+       "netdelt.dat holds 32768 records, more than the 32767 a data file may hold: it is no data file of this "
+       "program; move it away, and the next run builds a new one"},
+      {"61, the report on a full device",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       "Error 61 finishReport\r\n",
+       "the disk is full (or a file size limit was reached) while writing netdelt.txt: make room and run again",
+       fullReport},
+      {"62, no such zone",
+       {{"NODELIST.001", crlf({"Zone,1,x", kHost, ";"})}},
+       {"2:100"},
+       "Error 62 seekSection\r\n",
+       "NODELIST.001 has no line \"Zone,2,\": check the zone of 2:100, or whether this is the whole nodelist"},
+      {"62, no such net",
+       {{"NODELIST.001", list}},
+       {"2:999"},
+       "Error 62 seekSection\r\n",
+       "NODELIST.001 has no line \"Host,999,\" after \"Zone,2,\": check the net of 2:999"},
+      {"62, a zip archive taken for the nodelist",
+       {{"NODELIST.Z01", zip}},
+       {"2:100"},
+       "Error 62 seekSection\r\n",
+       "NODELIST.Z01 is a zip archive, not a nodelist: unpack it"},
+      {"62, LF-only line ends",
+       {{"NODELIST.001", lfOnly}},
+       {"2:100"},
+       "Error 62 seekSection\r\n",
+       "NODELIST.001 has no CR LF line ends (LF only): convert it with unix2dos"},
+      {"62, a zone or net token with a control byte",
+       {{"NODELIST.001", list}},
+       {"2:1\x01"},
+       "Error 62 seekSection\r\n",
+       "NODELIST.001 has no line \"Host,1\\x01,\" after \"Zone,2,\": check the net of 2:1\\x01"},
+      {"62, MAKENL.CTL without a Host line",
+       {{"MAKENL.CTL", crlf({"MAKE NET 100", kNode1})}},
+       {"MAKENL", "2:100"},
+       "Error 62 seekSection\r\n",
+       "MAKENL.CTL has no line that begins \"Host,\": the net's Host line must be in it"},
+      {"62, a section without its end",
+       {{"NODELIST.001", nodelist({kNode1}, false)}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       "Error 62 runComparison\r\n",
+       "the section of net 2:100 runs to the end of NODELIST.001 without a line \";\": the file may be cut short; "
+       "fetch it again"},
+      {"64, the D option alone",
+       {{"NODELIST.001", list}},
+       {"D", "2:100"},
+       "Error 64 openDataFile\r\n",
+       "\"\" is no file name (it is empty or holds * or ?): put the name right after D or O, as in Dnet123.dat"},
+      {"70, the report the same file as the data file",
+       {{"NODELIST.001", list}, {"net.dat", kStored}},
+       {"Dnet.dat", "Onet.dat", "2:100"},
+       "Error 70 openReport\r\n",
+       "the report net.dat would be a file this run reads or writes otherwise (the nodelist, MAKENL.CTL, the data "
+       "file or netdelt.$$$): name another report with O"},
+      {"75, a directory as the data file",
+       {{"NODELIST.001", list}},
+       {"2:100"},
+       "Error 75 openDataFile\r\n",
+       "the data file netdelt.dat is not a plain file that may be written (a device, a pipe, a directory, a "
+       "read-only file): name a data file with D",
+       folder("netdelt.dat")},
+      {"75, a directory as netdelt.$$$",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       "Error 75 compactDataFile\r\n",
+       "netdelt.$$$ is not a plain file (a link, a directory or a device): it is this program's temporary file; "
+       "remove it",
+       folder("netdelt.$$$")},
+      {"75, a directory as the report",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       "Error 75 openReport\r\n",
+       "access to netdelt.txt is denied (a read-only file or directory, a directory, a device, a link loop or a "
+       "name too long): check the name and its permissions",
+       folder("netdelt.txt")},
+      {"76, a report into a missing folder",
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {"2:100"},
+       "Error 76 openReport\r\n",
+       "the folder that netdelt.txt should be in does not exist: check the name",
+       [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.txt", "netdelt.txt"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir directory;
+    for (const auto& [name, bytes] : c.files) writeBytes(directory.file(name), bytes);
+    if (c.prepare) c.prepare(directory);
+    RunResult run = runNetdeltUnder(c.prefix, directory.path, c.arguments);
+    EXPECT_EQ(expectFatalReport(run.err, c.report), c.words);
   }
 }
 
