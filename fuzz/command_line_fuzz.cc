@@ -8,7 +8,7 @@
 
 #include "fuzz_support.h"
 #include "run/command_line.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "nodelist/entry.h"
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 
@@ -137,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const FatalError& error) {
     FUZZ_CHECK(kind != EntryKind::Host, data, size);
     if (commas < 2) {
-      FUZZ_CHECK(error.number == errors::IllegalFunctionCall, data, size);
+      FUZZ_CHECK(error.number == errors::MissingField, data, size);
     } else {
-      FUZZ_CHECK(error.number == errors::Overflow, data, size);
+      FUZZ_CHECK(error.number == errors::NumberOutOfRange, data, size);
       std::int32_t ignored = 0;
       FUZZ_CHECK(!readWholeNumber(fields[1], ignored), data, size);
     }
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     names = parseEntryNames(line);
   } catch (const FatalError& error) {
-    FUZZ_CHECK(error.number == errors::IllegalFunctionCall && commas < 5, data, size);
+    FUZZ_CHECK(error.number == errors::MissingField && commas < 5, data, size);
   }
   if (names) {
     FUZZ_CHECK(commas >= 5, data, size);
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!head) {
       FUZZ_CHECK(error.place == "parseEntryHead", data, size);
     } else {
-      FUZZ_CHECK(error.number == errors::IllegalFunctionCall, data, size);
+      FUZZ_CHECK(error.number == errors::MissingField, data, size);
     }
   }
   return 0;

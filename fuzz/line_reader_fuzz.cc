@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "nodelist/line_source.h"
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       readLine(source, line, "fuzz");
     } catch (const FatalError& error) {
-      FUZZ_CHECK(error.number == errors::InputPastEnd, data, size);
+      FUZZ_CHECK(error.number == errors::UnexpectedEnd, data, size);
       stoppedAtEnd = true;
     }
     closeLineSource(source, "fuzz");

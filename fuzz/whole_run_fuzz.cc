@@ -16,7 +16,7 @@
 
 #include "fuzz_support.h"
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -29,11 +29,11 @@ bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0;
 
 bool expectedStop(int number) {
   switch (number) {
-    case errors::IllegalFunctionCall:  // a line without the commas of its fields
-    case errors::Overflow:             // a node number out of range
-    case errors::BadTableSize:         // a data file without a whole record
-    case errors::InputPastEnd:         // no zone, net or ";" line where one must be
-    case errors::BadRecordNumber:      // a section of more than 32767 lines
+    case errors::MissingField:  // a line without the commas of its fields
+    case errors::NumberOutOfRange:             // a node number out of range
+    case errors::UnusableDataFile:         // a data file without a whole record
+    case errors::UnexpectedEnd:         // no zone, net or ";" line where one must be
+    case errors::TooManyRecords:      // a section of more than 32767 lines
       return true;
     default:
       return false;

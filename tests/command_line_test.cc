@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "run/command_line.h"
-#include "run/fatal_error.h"
-#include "run/upper_case.h"
+#include "base/fatal_error.h"
+#include "base/upper_case.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "nodelist/entry.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "nodelist/file_search.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"

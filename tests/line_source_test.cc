@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "nodelist/line_source.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "support/scratch.h"
 
 namespace {

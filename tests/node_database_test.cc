@@ -3,7 +3,7 @@
 
 #include "database/data_file.h"
 #include "database/node_index.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "support/nodelist_text.h"
 #include "support/scratch.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report/report_file.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "support/scratch.h"
 
 namespace {

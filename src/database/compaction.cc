@@ -1,8 +1,8 @@
 #include "database/compaction.h"
 
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
-#include "run/temporary_file.h"
+#include "base/fatal_error.h"
+#include "base/temporary_file.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ File compactRecords(const std::vector<NodeRecord>& records, const std::string& t
     if (++kept > MaxRecords) {
       // What was copied so far stays in the temporary file, as every write does on a stop.
       writeOut(copy, written, out, place);
-      fatalFileError(errors::BadRecordNumber, place, copy.name);
+      fatalFileError(errors::TooManyRecords, place, copy.name);
     }
     RecordBytes bytes = encodeRecord(record);
     out.insert(out.end(), bytes.begin(), bytes.end());

@@ -1,7 +1,7 @@
 #include "database/data_file.h"
 
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 DataFile openDataFile(const std::string& name, const char* place) {
   DataFile data;
@@ -22,7 +22,7 @@ std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place) 
   int result = platform::readAt(data.file.handle, 0, bytes.data(), bytes.size(), got);
   if (result != 0) fatalFileError(result, place, data.file.name);
   // Records made up of zeros for bytes that are not there would pass for nodes.
-  if (got < bytes.size()) fatalFileError(errors::InputPastEnd, place, data.file.name);
+  if (got < bytes.size()) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
   std::vector<NodeRecord> records;
   std::int64_t count = recordCount(data);
   records.reserve(static_cast<std::size_t>(count));

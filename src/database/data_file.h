@@ -10,7 +10,7 @@
 
 #include "database/node_record.h"
 #include "platform/platform.h"
-#include "run/file.h"
+#include "base/file.h"
 
 struct DataFile {
   File file;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr std::int32_t kNumbers = 65536;
 
 NodeIndex createNodeIndex(const DataFile& data) {
   std::int64_t count = recordCount(data);
-  if (count < 1 || count > MaxRecords) fatalError(errors::BadTableSize, "createNodeIndex");
+  if (count < 1 || count > MaxRecords) fatalError(errors::UnusableDataFile, "createNodeIndex");
   NodeIndex index;
   index.size = static_cast<std::int32_t>(count);
   index.handled.assign(static_cast<std::size_t>(count), 0);
@@ -42,7 +42,7 @@ void loadNodeIndex(NodeIndex& index, const std::vector<NodeRecord>& records) {
 }
 
 std::int32_t findNode(NodeIndex& index, std::int64_t number) {
-  if (number < 0 || number >= kNumbers) fatalError(errors::Overflow, "findNode");
+  if (number < 0 || number >= kNumbers) fatalError(errors::NumberOutOfRange, "findNode");
   if (number + 1 >= static_cast<std::int64_t>(index.bucketStart.size())) return 0;
   std::int32_t& next = index.nextInBucket[number];
   std::int32_t end = index.bucketStart[number + 1];

@@ -9,8 +9,8 @@
 #include "database/node_record.h"
 #include "dump/dump_exit.h"
 #include "dump/standard_output.h"
-#include "run/default_names.h"
-#include "run/fatal_error.h"
+#include "base/default_names.h"
+#include "base/fatal_error.h"
 
 namespace {
 

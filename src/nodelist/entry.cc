@@ -2,15 +2,15 @@
 
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
-#include "run/upper_case.h"
+#include "base/fatal_error.h"
+#include "base/upper_case.h"
 
 namespace {
 
 // The text before `rest`'s first comma, with `rest` moved past that comma; error 5 without one.
 std::string_view takeField(std::string_view& rest) {
   std::size_t comma = rest.find(',');
-  if (comma == std::string_view::npos) fatalError(errors::IllegalFunctionCall, "parseEntryNames");
+  if (comma == std::string_view::npos) fatalError(errors::MissingField, "parseEntryNames");
   std::string_view field = rest.substr(0, comma);
   rest.remove_prefix(comma + 1);
   return field;
@@ -44,9 +44,9 @@ EntryHead parseEntryHead(std::string_view line) {
   }
   std::size_t first = line.find(',');
   std::size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
-  if (second == std::string_view::npos) fatalError(errors::IllegalFunctionCall, "parseEntryHead");
+  if (second == std::string_view::npos) fatalError(errors::MissingField, "parseEntryHead");
   head.nodeText = std::string(line.substr(first + 1, second - first - 1));
-  if (!readWholeNumber(head.nodeText, head.nodeNumber)) fatalError(errors::Overflow, "parseEntryHead");
+  if (!readWholeNumber(head.nodeText, head.nodeNumber)) fatalError(errors::NumberOutOfRange, "parseEntryHead");
   return head;
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void readLine(LineSource& source, std::string& line, const char* place) {
       return;
     }
   }
-  if (line.empty()) fatalFileError(errors::InputPastEnd, place, source.file.name);
+  if (line.empty()) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
 }
 
 void closeLineSource(LineSource& source, const char* place) { closeFileOrStop(source.file, place); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/file.h"
+#include "base/file.h"
 
 struct LineSource {
   File file;

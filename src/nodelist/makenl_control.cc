@@ -4,8 +4,8 @@
 
 #include "nodelist/file_search.h"
 #include "nodelist/line_source.h"
-#include "run/fatal_error.h"
-#include "run/temporary_file.h"
+#include "base/fatal_error.h"
+#include "base/temporary_file.h"
 
 std::string findMakenlControl() { return findFirstFile("makenl.ctl"); }
 

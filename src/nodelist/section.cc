@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "run/console.h"
-#include "run/upper_case.h"
+#include "base/console.h"
+#include "base/upper_case.h"
 
 namespace {
 

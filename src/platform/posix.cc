@@ -30,10 +30,10 @@ int errorNumber(int error, bool creating) {
     case EPERM:
     case EISDIR:
     case ELOOP:
-      return errors::PathFileAccess;
+      return errors::AccessDenied;
     case EMFILE:
     case ENFILE:
-      return errors::TooManyFiles;
+      return errors::NoFreeHandle;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -41,13 +41,13 @@ int errorNumber(int error, bool creating) {
     case EROFS:
     case EBUSY:
     case ETXTBSY:
-      return errors::PermissionDenied;
+      return errors::FileInUse;
     case EIO:
       return errors::DeviceFault;
     case EXDEV:
-      return errors::RenameAcrossDisks;
+      return errors::RenameAcrossDrives;
     default:
-      return errors::PathFileAccess;
+      return errors::AccessDenied;
   }
 }
 
@@ -114,7 +114,7 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
   int descriptor = retried([&] { return ::open(name.c_str(), flags, 0666); });
   if (descriptor < 0) {
     // O_EXCL meeting any entry (a link planted under the name included) is refused access.
-    if (errno == EEXIST) return errors::PathFileAccess;
+    if (errno == EEXIST) return errors::AccessDenied;
     return errorNumber(errno, creating);
   }
   if (plainOnly) {
@@ -123,7 +123,7 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
     struct stat info;
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
       ::close(descriptor);
-      return errors::PathFileAccess;
+      return errors::AccessDenied;
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   }
@@ -259,11 +259,11 @@ int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds) {
     if (errno != EWOULDBLOCK && errno != EINTR) {
       int error = errno;
       ::close(descriptor);
-      return error == ENOLCK ? errors::PermissionDenied : errorNumber(error, false);
+      return error == ENOLCK ? errors::FileInUse : errorNumber(error, false);
     }
     if (monotonicSeconds() >= deadline) {
       ::close(descriptor);
-      return errors::PermissionDenied;
+      return errors::FileInUse;
     }
     struct timespec pause = {0, 10 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);

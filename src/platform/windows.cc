@@ -42,9 +42,9 @@ int errorNumber(DWORD error, bool creating) {
     case ERROR_ACCESS_DENIED:
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      return errors::PathFileAccess;
+      return errors::AccessDenied;
     case ERROR_TOO_MANY_OPEN_FILES:
-      return errors::TooManyFiles;
+      return errors::NoFreeHandle;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_FILE_TOO_LARGE:
@@ -54,22 +54,22 @@ int errorNumber(DWORD error, bool creating) {
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
     case ERROR_DRIVE_LOCKED:
-      return errors::PermissionDenied;
+      return errors::FileInUse;
     case ERROR_NOT_SAME_DEVICE:
-      return errors::RenameAcrossDisks;
+      return errors::RenameAcrossDrives;
     case ERROR_NOT_READY:
       return errors::DiskNotReady;
     case ERROR_CRC:
     case ERROR_SEEK:
     case ERROR_SECTOR_NOT_FOUND:
-      return errors::DiskMediaError;
+      return errors::MediaError;
     case ERROR_GEN_FAILURE:
     case ERROR_WRITE_FAULT:
     case ERROR_READ_FAULT:
     case ERROR_IO_DEVICE:
       return errors::DeviceFault;
     default:
-      return errors::PathFileAccess;
+      return errors::AccessDenied;
   }
 }
 
@@ -297,7 +297,7 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
   bool accepted = plainOnly ? plainDiskFile(handle, info) : (openAttributes(handle) & refused) == 0;
   if (!accepted) {
     CloseHandle(handle);
-    return errors::PathFileAccess;
+    return errors::AccessDenied;
   }
   // A device or a pipe has no length to cut.
   if (truncate && GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
@@ -468,12 +468,12 @@ int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds) {
       }
       DWORD error = GetLastError();
       CloseHandle(mutex);
-      return outcome == WAIT_TIMEOUT ? errors::PermissionDenied : errorNumber(error, false);
+      return outcome == WAIT_TIMEOUT ? errors::FileInUse : errorNumber(error, false);
     }
     // The mutex of another user's run is not ours to open, and it lasts only while that run (or
     // one waiting beside it) goes on: wait for it to go away.
     if (GetLastError() != ERROR_ACCESS_DENIED) return lastError(false);
-    if (monotonicSeconds() >= deadline) return errors::PermissionDenied;
+    if (monotonicSeconds() >= deadline) return errors::FileInUse;
     Sleep(10);
   }
 }

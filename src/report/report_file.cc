@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
                        const platform::LocalTime& now) {
   const char* place = "writeReportHeader";
   std::size_t length = zone.size() + net.size() + 51;
-  if (length > 32767) fatalError(errors::Overflow, place);
+  if (length > 32767) fatalError(errors::NumberOutOfRange, place);
   report.titleLength = static_cast<std::int16_t>(length);
   writeTextLine(report.out, "LIST OF CHANGES TO ZONE " + zone + " NET " + net + "     " + titleDateTime(now), place);
   writeTextLine(report.out, std::string(length, '-'), place);

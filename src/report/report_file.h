@@ -8,7 +8,7 @@
 
 #include "database/node_record.h"
 #include "platform/platform.h"
-#include "run/file.h"
+#include "base/file.h"
 
 enum class ReportLineKind { NewNode, MarkedDown, BackUp, SysopChanged, TownChanged, Disappeared, Deleted, Added };
 

@@ -1,8 +1,8 @@
 #include "run/command_line.h"
 
-#include "run/console.h"
-#include "run/fatal_error.h"
-#include "run/upper_case.h"
+#include "base/console.h"
+#include "base/fatal_error.h"
+#include "base/upper_case.h"
 
 namespace {
 

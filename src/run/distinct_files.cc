@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
-#include "run/temporary_file.h"
+#include "base/fatal_error.h"
+#include "base/temporary_file.h"
 
 void addFileInUse(FilesInUse& files, const File& file, const char* place) {
   platform::FileIdentity identity;
@@ -16,10 +16,10 @@ void addFileInUse(FilesInUse& files, const File& file, const char* place) {
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const char* place) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
   // temporary file renamed over itself.
-  if (name == kTemporaryFileName) fatalFileError(errors::PermissionDenied, place, name);
+  if (name == kTemporaryFileName) fatalFileError(errors::FileInUse, place, name);
   platform::FileIdentity identity;
   if (!platform::identityOfName(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {
-    fatalFileError(errors::PermissionDenied, place, name);
+    fatalFileError(errors::FileInUse, place, name);
   }
 }

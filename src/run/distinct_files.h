@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "run/file.h"
+#include "base/file.h"
 
 struct FilesInUse {
   std::vector<platform::FileIdentity> identities;

@@ -5,7 +5,7 @@
 #include "database/node_record.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
-#include "run/temporary_file.h"
+#include "base/temporary_file.h"
 
 namespace {
 
@@ -97,23 +97,23 @@ std::string explainFileError(int number, const std::string& file) {
     case errors::DiskFull:
       return "the disk is full (or a file size limit was reached) while writing " + file +
              ": make room and run again";
-    case errors::InputPastEnd:
+    case errors::UnexpectedEnd:
       return file + " ended before the line the run needed";
     case errors::BadFileName:
       return "\"" + file + "\" is no file name (it is empty or holds * or ?): put the name right after D or O, "
              "as in Dnet123.dat";
-    case errors::TooManyFiles:
+    case errors::NoFreeHandle:
       return "no file handle is free to open " + file + ": close other programs, or raise the limit (ulimit -n)";
-    case errors::PermissionDenied:
+    case errors::FileInUse:
       return file + " is in use by another program or locked, or its disk is write-protected: run again once "
              "it is free";
     case errors::DiskNotReady:
       return "the drive of " + file + " is not ready: put the disk in";
-    case errors::DiskMediaError:
+    case errors::MediaError:
       return "the disk of " + file + " has a bad spot (media error): copy the files to another disk";
-    case errors::RenameAcrossDisks:
+    case errors::RenameAcrossDrives:
       return file + " cannot be replaced from another drive: run netdelt on the data file's own drive";
-    case errors::PathFileAccess:
+    case errors::AccessDenied:
       return "access to " + file + " is denied (a read-only file or directory, a directory, a device, a link "
              "loop or a name too long): check the name and its permissions";
     case errors::PathNotFound:
@@ -131,12 +131,12 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
   const std::string& place = error.place;
   const std::string& data = context.dataFileName;
   switch (error.number) {
-    case errors::IllegalFunctionCall:
+    case errors::MissingField:
       if (place == "parseEntryHead") {
         return lineText(context) + " has no node number between two commas: " + quoted(context.currentLine);
       }
       return lineText(context) + " has fewer than five commas: " + quoted(context.currentLine);
-    case errors::Overflow:
+    case errors::NumberOutOfRange:
       if (place == "writeReportHeader") {
         return "zone and net " + quoted(netText(context)) + " are too long for the report's title";
       }
@@ -146,7 +146,7 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
       return lineText(context) + " has a node number beyond any range: " + quoted(context.currentLine);
     case errors::OutOfMemory:
       return "memory ran out: a line of " + sourceText(context) + " may be too long to hold";
-    case errors::BadTableSize:
+    case errors::UnusableDataFile:
       if (context.dataLength >= 0 && context.dataLength < static_cast<std::int64_t>(RecordSize)) {
         return data + " is " + std::to_string(context.dataLength) + " bytes long, less than one 75-byte record: "
                "it is no data file of this program; move it away, and the next run builds a new one";
@@ -154,11 +154,11 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
       return data + " holds " + std::to_string(context.dataLength / static_cast<std::int64_t>(RecordSize)) +
              " records, more than the " + std::to_string(MaxRecords) + " a data file may hold: it is no data "
              "file of this program; move it away, and the next run builds a new one";
-    case errors::BadRecordNumber:
+    case errors::TooManyRecords:
       return "net " + netText(context) + " would need more than " + std::to_string(MaxRecords) +
              " records, the most a data file holds; " + (data.empty() ? "the data file" : data) +
              " is unchanged";
-    case errors::InputPastEnd:
+    case errors::UnexpectedEnd:
       if (place == "seekSection") return explainPositioning(context);
       if (!data.empty() && error.file == data) {
         return data + " gave fewer bytes than its length: another program changed it during the run; run again";
@@ -168,7 +168,7 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
                " without a line \";\": the file may be cut short; fetch it again";
       }
       break;
-    case errors::PermissionDenied:
+    case errors::FileInUse:
       if (place == "lockRunDirectory") {
         return "another netdelt run has worked in this directory for 10 seconds: run again when it has ended";
       }
@@ -180,7 +180,7 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
                " with " + option;
       }
       break;
-    case errors::PathFileAccess:
+    case errors::AccessDenied:
       if (error.file == kTemporaryFileName || error.file.ends_with(std::string("/") + kTemporaryFileName)) {
         return error.file + " is not a plain file (a link, a directory or a device): it is this program's "
                "temporary file; remove it";

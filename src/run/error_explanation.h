@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 // Where the run stood when it stopped, as far as the words about a stop need it.
 struct RunContext {

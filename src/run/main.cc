@@ -5,7 +5,7 @@
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
 #include "run/error_explanation.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "run/run_sequence.h"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "database/comparison.h"
+#include "run/comparison_run.h"
 #include "database/data_file.h"
-#include "database/initial_build.h"
+#include "run/first_build.h"
 #include "nodelist/makenl_control.h"
 #include "nodelist/nodelist_file.h"
 #include "nodelist/nodelist_reader.h"
@@ -15,14 +15,14 @@
 #include "platform/platform.h"
 #include "report/report_file.h"
 #include "run/command_line.h"
-#include "run/console.h"
-#include "run/default_names.h"
+#include "base/console.h"
+#include "base/default_names.h"
 #include "run/distinct_files.h"
 #include "run/error_explanation.h"
-#include "run/fatal_error.h"
-#include "run/run_lock.h"
-#include "run/temporary_file.h"
-#include "run/upper_case.h"
+#include "base/fatal_error.h"
+#include "base/run_lock.h"
+#include "base/temporary_file.h"
+#include "base/upper_case.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 

@@ -1,9 +1,9 @@
-#include "database/comparison.h"
+#include "run/comparison_run.h"
 
 #include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
-#include "run/temporary_file.h"
+#include "base/temporary_file.h"
 
 namespace {
 

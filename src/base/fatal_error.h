@@ -1,7 +1,7 @@
 // The two ways a run stops before its normal end. Both unwind to main, so that every open file
 // is flushed and closed by its owner before the process ends.
-#ifndef NETDELT_RUN_FATAL_ERROR_H_
-#define NETDELT_RUN_FATAL_ERROR_H_
+#ifndef NETDELT_BASE_FATAL_ERROR_H_
+#define NETDELT_BASE_FATAL_ERROR_H_
 
 #include <string>
 
@@ -31,4 +31,4 @@ struct EarlyEnd {
 // The one line that reports a fatal error: "Error", the number, the place, CR LF.
 std::string fatalReportLine(const FatalError& error);
 
-#endif  // NETDELT_RUN_FATAL_ERROR_H_
+#endif  // NETDELT_BASE_FATAL_ERROR_H_

@@ -1,10 +1,10 @@
-#include "run/default_names.h"
+#include "base/default_names.h"
 
 #include <vector>
 
 #include "nodelist/file_search.h"
 #include "platform/platform.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 std::string resolveDefaultName(const std::string& lowerCaseName) {
   if (platform::pathKind(lowerCaseName) != platform::PathKind::Missing) return lowerCaseName;

@@ -1,7 +1,7 @@
 // The comparison run: the net's section against the data file's records, every change
 // reported, the unmatched records swept, and the new data file written and put in place.
-#ifndef NETDELT_DATABASE_COMPARISON_H_
-#define NETDELT_DATABASE_COMPARISON_H_
+#ifndef NETDELT_RUN_COMPARISON_RUN_H_
+#define NETDELT_RUN_COMPARISON_RUN_H_
 
 #include <vector>
 
@@ -32,4 +32,4 @@ void compareEntry(Comparison& comparison, const std::string& line);
 // Marks and reports every record that no line matched.
 void sweepUnmatched(Comparison& comparison);
 
-#endif  // NETDELT_DATABASE_COMPARISON_H_
+#endif  // NETDELT_RUN_COMPARISON_RUN_H_

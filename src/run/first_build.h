@@ -1,6 +1,6 @@
 // The first run for a net: the data file built from the section, every node reported as added.
-#ifndef NETDELT_DATABASE_INITIAL_BUILD_H_
-#define NETDELT_DATABASE_INITIAL_BUILD_H_
+#ifndef NETDELT_RUN_FIRST_BUILD_H_
+#define NETDELT_RUN_FIRST_BUILD_H_
 
 #include "database/data_file.h"
 #include "nodelist/nodelist_reader.h"
@@ -13,4 +13,4 @@
 // file's place. Returns with every file closed.
 void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings);
 
-#endif  // NETDELT_DATABASE_INITIAL_BUILD_H_
+#endif  // NETDELT_RUN_FIRST_BUILD_H_

@@ -1,4 +1,4 @@
-#include "run/upper_case.h"
+#include "base/upper_case.h"
 
 unsigned char upperCaseByte(unsigned char byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 32);

@@ -1,6 +1,6 @@
 // One run at a time in a directory.
-#ifndef NETDELT_RUN_RUN_LOCK_H_
-#define NETDELT_RUN_RUN_LOCK_H_
+#ifndef NETDELT_BASE_RUN_LOCK_H_
+#define NETDELT_BASE_RUN_LOCK_H_
 
 #include "platform/platform.h"
 
@@ -23,4 +23,4 @@ inline constexpr double kRunLockWaitSeconds = 10.0;
 // still held after kRunLockWaitSeconds.
 RunLock lockRunDirectory();
 
-#endif  // NETDELT_RUN_RUN_LOCK_H_
+#endif  // NETDELT_BASE_RUN_LOCK_H_

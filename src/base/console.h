@@ -1,10 +1,10 @@
 // Console output: the program's own lines on standard output.
-#ifndef NETDELT_RUN_CONSOLE_H_
-#define NETDELT_RUN_CONSOLE_H_
+#ifndef NETDELT_BASE_CONSOLE_H_
+#define NETDELT_BASE_CONSOLE_H_
 
 #include <string>
 
 // Writes `text` and CR LF to standard output in one request; a failed write is ignored.
 void printLine(const std::string& text);
 
-#endif  // NETDELT_RUN_CONSOLE_H_
+#endif  // NETDELT_BASE_CONSOLE_H_

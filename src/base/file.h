@@ -1,7 +1,7 @@
 // Files as the rest of the program holds them: owned handles that close themselves, and whose
 // failures stop the run with their error number.
-#ifndef NETDELT_RUN_FILE_H_
-#define NETDELT_RUN_FILE_H_
+#ifndef NETDELT_BASE_FILE_H_
+#define NETDELT_BASE_FILE_H_
 
 #include <cstdint>
 #include <string>
@@ -55,4 +55,4 @@ void flushText(TextWriter& writer, const char* place);
 // Flushes and closes.
 void closeText(TextWriter& writer, const char* place);
 
-#endif  // NETDELT_RUN_FILE_H_
+#endif  // NETDELT_BASE_FILE_H_

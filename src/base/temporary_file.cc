@@ -1,8 +1,8 @@
-#include "run/temporary_file.h"
+#include "base/temporary_file.h"
 
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 std::string temporaryNameBeside(const std::string& dataFileName) {
   std::string directory, name;
@@ -20,7 +20,7 @@ File createTemporaryFile(const std::string& name, const char* place) {
       break;
     }
     default:
-      fatalFileError(errors::PathFileAccess, place, name);
+      fatalFileError(errors::AccessDenied, place, name);
   }
   return openFileOrStop(name, platform::OpenMode::CreateNewNoFollow, place);
 }

@@ -1,9 +1,9 @@
-#include "run/file.h"
+#include "base/file.h"
 
 #include <utility>
 
 #include "platform/error_numbers.h"
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The data and report files' default names on a file system that tells letter case apart.
-#ifndef NETDELT_RUN_DEFAULT_NAMES_H_
-#define NETDELT_RUN_DEFAULT_NAMES_H_
+#ifndef NETDELT_BASE_DEFAULT_NAMES_H_
+#define NETDELT_BASE_DEFAULT_NAMES_H_
 
 #include <string>
 
@@ -9,4 +9,4 @@
 // DOS directory); else `lowerCaseName`, to be created.
 std::string resolveDefaultName(const std::string& lowerCaseName);
 
-#endif  // NETDELT_RUN_DEFAULT_NAMES_H_
+#endif  // NETDELT_BASE_DEFAULT_NAMES_H_

@@ -1,4 +1,4 @@
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 void fatalError(int number, const char* place) { throw FatalError{number, place, "", ""}; }
 

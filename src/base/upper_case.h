@@ -1,6 +1,6 @@
 // Letter-case folding for names and keywords: ASCII letters and seven code page 437 letters.
-#ifndef NETDELT_RUN_UPPER_CASE_H_
-#define NETDELT_RUN_UPPER_CASE_H_
+#ifndef NETDELT_BASE_UPPER_CASE_H_
+#define NETDELT_BASE_UPPER_CASE_H_
 
 #include <string>
 #include <string_view>
@@ -11,4 +11,4 @@ unsigned char upperCaseByte(unsigned char byte);
 // `text` with every byte replaced by its capital; the length never changes.
 std::string upperCase(std::string_view text);
 
-#endif  // NETDELT_RUN_UPPER_CASE_H_
+#endif  // NETDELT_BASE_UPPER_CASE_H_

@@ -1,10 +1,10 @@
 // The run's temporary file: first the converted MAKENL.CTL, later the new data file.
-#ifndef NETDELT_RUN_TEMPORARY_FILE_H_
-#define NETDELT_RUN_TEMPORARY_FILE_H_
+#ifndef NETDELT_BASE_TEMPORARY_FILE_H_
+#define NETDELT_BASE_TEMPORARY_FILE_H_
 
 #include <string>
 
-#include "run/file.h"
+#include "base/file.h"
 
 inline constexpr const char* kTemporaryFileName = "netdelt.$$$";
 
@@ -18,4 +18,4 @@ std::string temporaryNameBeside(const std::string& dataFileName);
 // written through, also when it appears between the check and the creation.
 File createTemporaryFile(const std::string& name, const char* place);
 
-#endif  // NETDELT_RUN_TEMPORARY_FILE_H_
+#endif  // NETDELT_BASE_TEMPORARY_FILE_H_

@@ -1,4 +1,4 @@
-#include "database/initial_build.h"
+#include "run/first_build.h"
 
 #include <vector>
 
@@ -6,9 +6,9 @@
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
-#include "run/console.h"
-#include "run/fatal_error.h"
-#include "run/temporary_file.h"
+#include "base/console.h"
+#include "base/fatal_error.h"
+#include "base/temporary_file.h"
 
 void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings) {
   const char* place = "buildDatabase";
@@ -17,7 +17,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, c
   while (!atSectionEnd(reader)) {
     NodelistEntry entry = parseEntry(reader.currentLine);
     // Record numbers are 16 bits wide: the 32768th has none.
-    if (static_cast<std::int64_t>(records.size()) == MaxRecords) fatalError(errors::BadRecordNumber, place);
+    if (static_cast<std::int64_t>(records.size()) == MaxRecords) fatalError(errors::TooManyRecords, place);
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(entry.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
     record.nodeNumber = entry.kind == EntryKind::Host ? 0 : storedNodeNumber(entry.nodeNumber);

@@ -1,8 +1,8 @@
-#include "run/run_lock.h"
+#include "base/run_lock.h"
 
 #include <utility>
 
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 RunLock::RunLock(RunLock&& other) noexcept : lock(std::exchange(other.lock, platform::DirectoryLock{})) {}
 
