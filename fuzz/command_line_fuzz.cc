@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "fuzz_support.h"
 #include "run/command_line.h"
-#include "base/fatal_error.h"
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "database/node_record.h"
 #include "fuzz_support.h"
 #include "nodelist/entry.h"
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
-#include "base/fatal_error.h"
 
 namespace {
 
@@ -163,9 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (names) {
     FUZZ_CHECK(commas >= 5, data, size);
-    FUZZ_CHECK(names->town == expectedName(fields[3]), data, size);
-    FUZZ_CHECK(names->sysop == expectedName(fields[4]), data, size);
-    for (const TextField* field : {&names->town, &names->sysop}) {
+    TextField town = fitName(names->town), sysop = fitName(names->sysop);
+    FUZZ_CHECK(town == expectedName(fields[3]), data, size);
+    FUZZ_CHECK(sysop == expectedName(fields[4]), data, size);
+    for (const TextField* field : {&town, &sysop}) {
       FUZZ_CHECK(field->size() == 36, data, size);
       FUZZ_CHECK(std::find(field->begin(), field->end(), '_') == field->end(), data, size);
     }

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "nodelist/line_source.h"
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
+#include "fuzz_support.h"
+#include "nodelist/nodelist_reader.h"
+#include "platform/error_numbers.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
 #include "fuzz_support.h"
 #include "platform/error_numbers.h"
-#include "base/fatal_error.h"
 #include "run/run_sequence.h"
 
 namespace {

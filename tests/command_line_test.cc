@@ -2,9 +2,9 @@
 // the runs that end early.
 #include <gtest/gtest.h>
 
-#include "run/command_line.h"
 #include "base/fatal_error.h"
 #include "base/upper_case.h"
+#include "run/command_line.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"

@@ -1,8 +1,9 @@
 // Splitting a section line into kind, node number, town and sysop.
 #include <gtest/gtest.h>
 
-#include "nodelist/entry.h"
 #include "base/fatal_error.h"
+#include "database/node_record.h"
+#include "nodelist/entry.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST(Entry, SplitsLinesIntoKindNumberTownAndSysop) {
     EXPECT_EQ(entry.kind, c.kind);
     EXPECT_EQ(entry.nodeText, c.nodeText);
     EXPECT_EQ(entry.nodeNumber, c.nodeNumber);
-    EXPECT_EQ(fieldString(entry.town), padded(c.town));
-    EXPECT_EQ(fieldString(entry.sysop), padded(c.sysop));
+    EXPECT_EQ(fieldString(fitName(entry.town)), padded(c.town));
+    EXPECT_EQ(fieldString(fitName(entry.sysop)), padded(c.sysop));
   }
 }
 

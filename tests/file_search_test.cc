@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "nodelist/file_search.h"
 #include "base/fatal_error.h"
+#include "base/name_pattern.h"
+#include "nodelist/file_search.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"

@@ -2,8 +2,8 @@
 // LF is data, Ctrl-Z ends the data for good, and reading past the data is error 62.
 #include <gtest/gtest.h>
 
-#include "nodelist/line_source.h"
 #include "base/fatal_error.h"
+#include "nodelist/nodelist_reader.h"
 #include "support/scratch.h"
 
 namespace {

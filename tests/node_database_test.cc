@@ -1,9 +1,9 @@
 // The record format, the text fields and the node index.
 #include <gtest/gtest.h>
 
+#include "base/fatal_error.h"
 #include "database/data_file.h"
 #include "database/node_index.h"
-#include "base/fatal_error.h"
 #include "support/nodelist_text.h"
 #include "support/scratch.h"
 

@@ -2,8 +2,8 @@
 // pinned clock.
 #include <gtest/gtest.h>
 
-#include "report/report_file.h"
 #include "base/fatal_error.h"
+#include "report/report_file.h"
 #include "support/scratch.h"
 
 namespace {

@@ -3,3 +3,5 @@
 #include "platform/platform.h"
 
 void printLine(const std::string& text) { platform::writeStdout(text + "\r\n"); }
+
+void printError(const std::string& bytes) { platform::writeStderr(bytes); }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "nodelist/file_search.h"
-#include "platform/platform.h"
 #include "base/fatal_error.h"
+#include "base/name_pattern.h"
+#include "platform/platform.h"
 
 std::string resolveDefaultName(const std::string& lowerCaseName) {
   if (platform::pathKind(lowerCaseName) != platform::PathKind::Missing) return lowerCaseName;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
+#include "platform/error_numbers.h"
 
 namespace {
 
@@ -50,6 +50,72 @@ std::uint64_t fileSizeOrStop(const File& file, const char* place) {
 
 void syncFileOrStop(const File& file, const char* place) {
   check(platform::syncFile(file.handle), place, file.name);
+}
+
+std::size_t readOrStop(const File& file, void* buffer, std::size_t size, const char* place) {
+  std::size_t got = 0;
+  check(platform::readFile(file.handle, buffer, size, got), place, file.name);
+  return got;
+}
+
+std::size_t readAtOrStop(const File& file, std::uint64_t offset, void* buffer, std::size_t size,
+                         const char* place) {
+  std::size_t got = 0;
+  check(platform::readAt(file.handle, offset, buffer, size, got), place, file.name);
+  return got;
+}
+
+void writeAtOrStop(const File& file, std::uint64_t offset, const void* buffer, std::size_t size,
+                   const char* place) {
+  check(platform::writeAt(file.handle, offset, buffer, size), place, file.name);
+}
+
+platform::FileIdentity identityOrStop(const File& file, const char* place) {
+  platform::FileIdentity identity;
+  check(platform::identityOfOpenFile(file.handle, identity), place, file.name);
+  return identity;
+}
+
+bool identityOfNamedFile(const std::string& name, platform::FileIdentity& identity) {
+  return platform::identityOfName(name, identity);
+}
+
+platform::FileAccess accessOrStop(const File& file, const char* place) {
+  platform::FileAccess access;
+  check(platform::accessOfOpenFile(file.handle, access), place, file.name);
+  return access;
+}
+
+void setAccessOrStop(const File& file, const platform::FileAccess& access, const char* place) {
+  check(platform::setAccessOfOpenFile(file.handle, access), place, file.name);
+}
+
+platform::PathKind pathKindOf(const std::string& name) { return platform::pathKind(name); }
+
+void removeFileOrStop(const std::string& name, const char* place) {
+  check(platform::removeFile(name), place, name);
+}
+
+void replaceFileOrStop(const std::string& from, const std::string& to, const char* place) {
+  check(platform::replaceFile(from, to), place, to);
+}
+
+std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& directory, const std::string& shownName,
+                                                          const char* place) {
+  std::vector<platform::DirectoryEntry> entries;
+  check(platform::listDirectory(directory, entries), place, shownName);
+  return entries;
+}
+
+std::string readFileHead(const std::string& name, std::size_t size) {
+  platform::FileHandle file;
+  if (platform::openFile(name, platform::OpenMode::Read, file) != 0) return "";
+  std::string head(size, '\0');
+  std::size_t got = 0;
+  if (platform::readAt(file, 0, head.data(), head.size(), got) != 0) got = 0;
+  platform::closeFile(file);
+  head.resize(got);
+  return head;
 }
 
 TextWriter::~TextWriter() {

@@ -1,11 +1,13 @@
 // Files as the rest of the program holds them: owned handles that close themselves, and whose
-// failures stop the run with their error number.
+// failures stop the run with their error number. Above this layer no code calls the platform's
+// file calls itself.
 #ifndef NETDELT_BASE_FILE_H_
 #define NETDELT_BASE_FILE_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -33,6 +35,45 @@ std::uint64_t fileSizeOrStop(const File& file, const char* place);
 
 // Pushes the file's contents to the storage device or stops the run.
 void syncFileOrStop(const File& file, const char* place);
+
+// Reads up to `size` bytes at the current position; gives the count, 0 at the end of the file.
+std::size_t readOrStop(const File& file, void* buffer, std::size_t size, const char* place);
+
+// Reads up to `size` bytes at `offset`; gives the count, short only at the end of the file.
+std::size_t readAtOrStop(const File& file, std::uint64_t offset, void* buffer, std::size_t size,
+                         const char* place);
+
+// Writes all `size` bytes at `offset` or stops the run.
+void writeAtOrStop(const File& file, std::uint64_t offset, const void* buffer, std::size_t size,
+                   const char* place);
+
+// The identity of the open file, the same under every name and link.
+platform::FileIdentity identityOrStop(const File& file, const char* place);
+
+// The identity of the plain file that `name` leads to; false when it leads to none.
+bool identityOfNamedFile(const std::string& name, platform::FileIdentity& identity);
+
+// The permission bits (and owner and group) of the open file, and giving them to another.
+platform::FileAccess accessOrStop(const File& file, const char* place);
+void setAccessOrStop(const File& file, const platform::FileAccess& access, const char* place);
+
+// What `name` denotes, links not followed.
+platform::PathKind pathKindOf(const std::string& name);
+
+// Deletes the file `name` or stops the run.
+void removeFileOrStop(const std::string& name, const char* place);
+
+// Gives `from` the name `to` in one durable atomic step, or stops the run naming `to`.
+void replaceFileOrStop(const std::string& from, const std::string& to, const char* place);
+
+// The entries of `directory` ("" for the current one) in the system's order, or a stop that
+// names it as `shownName`.
+std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& directory, const std::string& shownName,
+                                                          const char* place);
+
+// Up to `size` bytes from the start of the file `name`; empty when it cannot be read. For
+// looking at what a file is, where failing to look changes nothing.
+std::string readFileHead(const std::string& name, std::size_t size);
 
 // A text file written through a buffer; the buffer is flushed before every close, also when a
 // stop unwinds past it.

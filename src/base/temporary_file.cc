@@ -1,8 +1,8 @@
 #include "base/temporary_file.h"
 
+#include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
-#include "base/fatal_error.h"
 
 std::string temporaryNameBeside(const std::string& dataFileName) {
   std::string directory, name;

@@ -1,20 +1,19 @@
 #include "database/compaction.h"
 
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
+#include "platform/error_numbers.h"
 
 namespace {
 
 // Records handed to the file in one request: 64 KB.
 constexpr std::size_t kCopyChunk = 65536 / RecordSize * RecordSize;
 
-void writeOut(File& copy, std::uint64_t& written, std::vector<unsigned char>& out, const char* place) {
+void writeOut(const File& copy, std::uint64_t& written, std::vector<unsigned char>& out, const char* place) {
   if (out.empty()) return;
-  int result = platform::writeAt(copy.handle, written, out.data(), out.size());
+  writeAtOrStop(copy, written, out.data(), out.size(), place);
   written += out.size();
   out.clear();
-  if (result != 0) fatalFileError(result, place, copy.name);
 }
 
 }  // namespace
@@ -46,12 +45,10 @@ File compactRecords(const std::vector<NodeRecord>& records, const std::string& t
 }
 
 void replaceDataFile(File& copy, DataFile& data, const std::string& dataFileName, const char* place) {
-  int result = platform::setAccessOfOpenFile(copy.handle, data.access);
-  if (result != 0) fatalFileError(result, place, copy.name);
+  setAccessOrStop(copy, data.access, place);
   syncFileOrStop(copy, place);
   std::string temporaryName = copy.name;
   closeFileOrStop(copy, place);
   closeFileOrStop(data.file, place);
-  result = platform::replaceFile(temporaryName, dataFileName);
-  if (result != 0) fatalFileError(result, place, dataFileName);
+  replaceFileOrStop(temporaryName, dataFileName, place);
 }

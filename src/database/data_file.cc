@@ -1,14 +1,13 @@
 #include "database/data_file.h"
 
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
+#include "platform/error_numbers.h"
 
 DataFile openDataFile(const std::string& name, const char* place) {
   DataFile data;
   data.file = openFileOrStop(name, platform::OpenMode::ReadWriteCreate, place);
   data.length = fileSizeOrStop(data.file, place);
-  int result = platform::accessOfOpenFile(data.file.handle, data.access);
-  if (result != 0) fatalFileError(result, place, name);
+  data.access = accessOrStop(data.file, place);
   return data;
 }
 
@@ -18,9 +17,7 @@ std::int64_t recordCount(const DataFile& data) {
 
 std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place) {
   std::vector<unsigned char> bytes(static_cast<std::size_t>(data.length));
-  std::size_t got = 0;
-  int result = platform::readAt(data.file.handle, 0, bytes.data(), bytes.size(), got);
-  if (result != 0) fatalFileError(result, place, data.file.name);
+  std::size_t got = readAtOrStop(data.file, 0, bytes.data(), bytes.size(), place);
   // Records made up of zeros for bytes that are not there would pass for nodes.
   if (got < bytes.size()) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
   std::vector<NodeRecord> records;

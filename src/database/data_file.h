@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "database/node_record.h"
 #include "platform/platform.h"
-#include "base/file.h"
 
 struct DataFile {
   File file;

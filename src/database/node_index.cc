@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
+#include "platform/error_numbers.h"
 
 namespace {
 

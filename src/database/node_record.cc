@@ -30,6 +30,13 @@ TextField fitField(std::string_view text) {
   return field;
 }
 
+TextField fitName(std::string_view text) {
+  TextField field = fitField(text);
+  // Without a branch, so that the loop runs over the field many bytes at a time.
+  for (char& c : field) c = c == '_' ? ' ' : c;
+  return field;
+}
+
 std::string_view fieldView(const TextField& field) {
   // Most names are far shorter than the field (report lines trim up to three fields each), so
   // the blanks are passed over eight at a time first.

@@ -35,6 +35,10 @@ NodeRecord decodeRecord(const unsigned char* bytes);
 // `text` in a field: its first 36 characters, blanks after them.
 TextField fitField(std::string_view text);
 
+// A name from the nodelist in a field: its first 36 characters, every underscore (the
+// nodelist's blank) a blank, blanks after them.
+TextField fitName(std::string_view text);
+
 // The field with its trailing blanks (byte 32 only) removed.
 std::string fieldText(const TextField& field);
 

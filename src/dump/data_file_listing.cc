@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/default_names.h"
+#include "base/fatal_error.h"
 #include "database/node_record.h"
 #include "dump/dump_exit.h"
 #include "dump/standard_output.h"
-#include "base/default_names.h"
-#include "base/fatal_error.h"
 
 namespace {
 

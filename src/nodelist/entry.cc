@@ -1,9 +1,9 @@
 #include "nodelist/entry.h"
 
-#include "nodelist/number_text.h"
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
 #include "base/upper_case.h"
+#include "nodelist/number_text.h"
+#include "platform/error_numbers.h"
 
 namespace {
 
@@ -13,13 +13,6 @@ std::string_view takeField(std::string_view& rest) {
   if (comma == std::string_view::npos) fatalError(errors::MissingField, "parseEntryNames");
   std::string_view field = rest.substr(0, comma);
   rest.remove_prefix(comma + 1);
-  return field;
-}
-
-TextField fitName(std::string_view text) {
-  TextField field = fitField(text);
-  // Without a branch, so that the loop runs over the field many bytes at a time.
-  for (char& c : field) c = c == '_' ? ' ' : c;
   return field;
 }
 
@@ -57,8 +50,8 @@ EntryNames parseEntryNames(std::string_view line) {
     if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
   }
   EntryNames names;
-  names.town = fitName(takeField(rest));
-  names.sysop = fitName(takeField(rest));
+  names.town = takeField(rest);
+  names.sysop = takeField(rest);
   return names;
 }
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "database/node_record.h"
-
 enum class EntryKind { Host, Down, Other };
 
 struct EntryHead {
@@ -16,17 +14,18 @@ struct EntryHead {
   std::int32_t nodeNumber = 0; // its value as a whole number; 0 for a Host
 };
 
+// The fourth and fifth fields as written (underscores and all), as views into the line.
 struct EntryNames {
-  TextField town;
-  TextField sysop;
+  std::string_view town;
+  std::string_view sysop;
 };
 
 struct NodelistEntry {
   EntryKind kind = EntryKind::Other;
   std::string nodeText;
   std::int32_t nodeNumber = 0;
-  TextField town;
-  TextField sysop;
+  std::string_view town;   // into the line
+  std::string_view sysop;  // into the line
 };
 
 // The kind, taken from the line's first four characters in any letter case.
@@ -36,8 +35,8 @@ EntryKind entryKindOf(std::string_view line);
 // fewer than two commas, and with error 6 when its number lies outside the signed 32-bit range.
 EntryHead parseEntryHead(std::string_view line);
 
-// Town (fourth field) and sysop (fifth field), underscores turned into blanks, fitted to 36
-// characters. Stops the run with error 5 when the line has fewer than five commas.
+// Town (fourth field) and sysop (fifth field) as written. Stops the run with error 5 when the
+// line has fewer than five commas.
 EntryNames parseEntryNames(std::string_view line);
 
 // Head and names together, head first.

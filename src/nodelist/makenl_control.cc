@@ -2,19 +2,17 @@
 
 #include <string>
 
-#include "nodelist/file_search.h"
-#include "nodelist/line_source.h"
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
+#include "nodelist/file_search.h"
+#include "nodelist/nodelist_reader.h"
 
 std::string findMakenlControl() { return findFirstFile("makenl.ctl"); }
 
 platform::FileIdentity convertMakenlControl(const std::string& found) {
   const char* place = "convertMakenlControl";
   LineSource control = openLineSource(found, place);
-  platform::FileIdentity identity;
-  int result = platform::identityOfOpenFile(control.file.handle, identity);
-  if (result != 0) fatalFileError(result, place, found);
+  platform::FileIdentity identity = identityOrStop(control.file, place);
   TextWriter copy;
   copy.file = createTemporaryFile(kTemporaryFileName, place);
   std::string line;

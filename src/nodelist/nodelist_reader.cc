@@ -1,5 +1,66 @@
 #include "nodelist/nodelist_reader.h"
 
+#include <cstring>
+
+#include "base/fatal_error.h"
+#include "platform/error_numbers.h"
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kEndOfData = 26;
+
+// Makes sure a byte is at hand unless the file is exhausted; false at the end of the file.
+bool fill(LineSource& source, const char* place) {
+  if (source.position < source.filled) return true;
+  source.position = 0;
+  source.filled = 0;
+  std::size_t got = readOrStop(source.file, source.buffer.data(), source.buffer.size(), place);
+  source.filled = got;
+  return got > 0;
+}
+
+}  // namespace
+
+LineSource openLineSource(const std::string& name, const char* place, std::size_t bufferSize) {
+  LineSource source;
+  source.file = openFileOrStop(name, platform::OpenMode::Read, place);
+  source.buffer.resize(bufferSize < 1 ? 1 : bufferSize);
+  return source;
+}
+
+bool atEnd(LineSource& source, const char* place) {
+  return !fill(source, place) || source.buffer[source.position] == kEndOfData;
+}
+
+void readLine(LineSource& source, std::string& line, const char* place) {
+  line.clear();
+  while (fill(source, place)) {
+    const char* start = source.buffer.data() + source.position;
+    std::size_t available = source.filled - source.position;
+    const void* cr = std::memchr(start, kCarriageReturn, available);
+    std::size_t scan = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : available;
+    // A Ctrl-Z before the CR ends the data; it is left where it is, so nothing after it is read.
+    if (const void* eof = std::memchr(start, kEndOfData, scan)) {
+      std::size_t length = static_cast<std::size_t>(static_cast<const char*>(eof) - start);
+      line.append(start, length);
+      source.position += length;
+      break;
+    }
+    line.append(start, scan);
+    source.position += scan;
+    if (cr) {
+      ++source.position;
+      if (fill(source, place) && source.buffer[source.position] == kLineFeed) ++source.position;
+      return;
+    }
+  }
+  if (line.empty()) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+}
+
+void closeLineSource(LineSource& source, const char* place) { closeFileOrStop(source.file, place); }
+
 NodelistReader openNodelistReader(const std::string& name, const std::string& displayName) {
   NodelistReader reader;
   reader.source = openLineSource(name, "openNodelistReader");

@@ -1,10 +1,5 @@
 #include "nodelist/section.h"
 
-#include <string>
-
-#include "base/console.h"
-#include "base/upper_case.h"
-
 namespace {
 
 void advanceUntil(NodelistReader& reader, const std::string& key) {
@@ -15,15 +10,10 @@ void advanceUntil(NodelistReader& reader, const std::string& key) {
 
 }  // namespace
 
-void seekSection(NodelistReader& reader, const RunSettings& settings) {
-  if (settings.makenlMode) {
-    printLine("Reading nodelist  . . .");
-    advanceUntil(reader, "Host,");
-    return;
-  }
-  advanceUntil(reader, "Zone," + settings.zone + ",");
-  printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
-  advanceUntil(reader, "Host," + settings.net + ",");
+void seekZone(NodelistReader& reader, const std::string& zone) { advanceUntil(reader, "Zone," + zone + ","); }
+
+void seekHost(NodelistReader& reader, const std::optional<std::string>& net) {
+  advanceUntil(reader, net ? "Host," + *net + "," : std::string("Host,"));
 }
 
 bool atSectionEnd(const NodelistReader& reader) { return reader.currentLine == ";"; }

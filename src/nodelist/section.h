@@ -2,12 +2,17 @@
 #ifndef NETDELT_NODELIST_SECTION_H_
 #define NETDELT_NODELIST_SECTION_H_
 
-#include "nodelist/nodelist_reader.h"
-#include "run/command_line.h"
+#include <optional>
+#include <string>
 
-// Moves the reader onto the net's Host line, printing the "Reading nodelist" line on the way.
-// In nodelist mode the zone's line is found first; in MAKENL mode the first Host line counts.
-void seekSection(NodelistReader& reader, const RunSettings& settings);
+#include "nodelist/nodelist_reader.h"
+
+// Moves the reader onto the line that begins "Zone," `zone` ",". Error 62 when there is none.
+void seekZone(NodelistReader& reader, const std::string& zone);
+
+// Moves the reader on to the line that begins "Host," `net` ",", or with `net` absent (MAKENL
+// mode) to the first line that begins "Host,". Error 62 when there is none.
+void seekHost(NodelistReader& reader, const std::optional<std::string>& net);
 
 // True when the line in hand is exactly ";".
 bool atSectionEnd(const NodelistReader& reader);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
+#include "platform/error_numbers.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/file.h"
 #include "database/node_record.h"
 #include "platform/platform.h"
-#include "base/file.h"
 
 enum class ReportLineKind { NewNode, MarkedDown, BackUp, SysopChanged, TownChanged, Disappeared, Deleted, Added };
 

@@ -1,9 +1,9 @@
 #include "run/comparison_run.h"
 
+#include "base/temporary_file.h"
 #include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
-#include "base/temporary_file.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ void compareEntry(Comparison& comparison, const std::string& line) {
     record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
     record.nodeNumber = storedNodeNumber(head.nodeNumber);
     EntryNames names = parseEntryNames(line);
-    record.town = names.town;
-    record.sysop = names.sysop;
+    record.town = fitName(names.town);
+    record.sysop = fitName(names.sysop);
     comparison.records.push_back(record);
     writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
     return;
@@ -48,15 +48,17 @@ void compareEntry(Comparison& comparison, const std::string& line) {
   }
 
   EntryNames names = parseEntryNames(line);
+  TextField sysop = fitName(names.sysop);
+  TextField town = fitName(names.town);
   bool changed = false;
-  if (names.sysop != record.sysop) {
-    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, record, {}, &names.sysop);
-    record.sysop = names.sysop;
+  if (sysop != record.sysop) {
+    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, record, {}, &sysop);
+    record.sysop = sysop;
     changed = true;
   }
-  if (names.town != record.town) {
-    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, record, {}, &names.town);
-    record.town = names.town;
+  if (town != record.town) {
+    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, record, {}, &town);
+    record.town = town;
     changed = true;
   }
   if (changed) storeRecord(comparison, position, record);

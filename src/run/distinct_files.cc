@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/error_numbers.h"
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
+#include "platform/error_numbers.h"
 
 void addFileInUse(FilesInUse& files, const File& file, const char* place) {
-  platform::FileIdentity identity;
-  int result = platform::identityOfOpenFile(file.handle, identity);
-  if (result != 0) fatalFileError(result, place, file.name);
-  files.identities.push_back(identity);
+  files.identities.push_back(identityOrStop(file, place));
 }
 
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const char* place) {
@@ -18,7 +15,7 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const cha
   // temporary file renamed over itself.
   if (name == kTemporaryFileName) fatalFileError(errors::FileInUse, place, name);
   platform::FileIdentity identity;
-  if (!platform::identityOfName(name, identity)) return;
+  if (!identityOfNamedFile(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {
     fatalFileError(errors::FileInUse, place, name);
   }

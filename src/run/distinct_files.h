@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/file.h"
+#include "platform/platform.h"
 
 struct FilesInUse {
   std::vector<platform::FileIdentity> identities;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "base/file.h"
+#include "base/temporary_file.h"
 #include "database/node_record.h"
 #include "platform/error_numbers.h"
-#include "platform/platform.h"
-#include "base/temporary_file.h"
 
 namespace {
 
@@ -37,18 +37,10 @@ std::string lineText(const RunContext& context) {
 
 // What the first bytes of the nodelist say about why no line of it was found.
 std::string whatTheSourceIs(const RunContext& context) {
-  platform::FileHandle file;
-  if (context.sourceName.empty() || platform::openFile(context.sourceName, platform::OpenMode::Read, file) != 0) {
-    return "";
-  }
-  std::vector<unsigned char> head(64 * 1024);
-  std::size_t got = 0;
-  platform::readAt(file, 0, head.data(), head.size(), got);
-  platform::closeFile(file);
-  head.resize(got);
+  if (context.sourceName.empty()) return "";
+  std::string head = readFileHead(context.sourceName, 64 * 1024);
   auto startsWith = [&head](std::string_view magic, std::size_t at = 0) {
-    return head.size() >= at + magic.size() &&
-           std::string_view(reinterpret_cast<const char*>(head.data()) + at, magic.size()) == magic;
+    return head.size() >= at + magic.size() && std::string_view(head).substr(at, magic.size()) == magic;
   };
   const std::string& name = context.sourceName;
   if (startsWith("PK\x03\x04")) return name + " is a zip archive, not a nodelist: unpack it";
@@ -57,11 +49,11 @@ std::string whatTheSourceIs(const RunContext& context) {
   if (startsWith("\x1f\x8b")) return name + " is compressed with gzip, not a nodelist: unpack it";
   if (startsWith("\x60\xea")) return name + " is an ARJ archive, not a nodelist: unpack it";
   if (startsWith("-lh", 2)) return name + " is an LHA archive, not a nodelist: unpack it";
-  if (!head.empty() && head[0] == 0x1a && head.size() > 1 && head[1] >= 1 && head[1] <= 20) {
+  if (head.size() > 1 && head[0] == 0x1a && head[1] >= 1 && head[1] <= 20) {
     return name + " is an ARC archive, not a nodelist: unpack it";
   }
   bool lineFeed = false, carriageReturn = false;
-  for (unsigned char byte : head) {
+  for (char byte : head) {
     lineFeed = lineFeed || byte == '\n';
     carriageReturn = carriageReturn || byte == '\r';
   }

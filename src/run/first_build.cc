@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "base/console.h"
+#include "base/fatal_error.h"
+#include "base/temporary_file.h"
 #include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
-#include "base/console.h"
-#include "base/fatal_error.h"
-#include "base/temporary_file.h"
 
 void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings) {
   const char* place = "buildDatabase";
@@ -21,8 +21,8 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, c
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(entry.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
     record.nodeNumber = entry.kind == EntryKind::Host ? 0 : storedNodeNumber(entry.nodeNumber);
-    record.town = entry.town;
-    record.sysop = entry.sysop;
+    record.town = fitName(entry.town);
+    record.sysop = fitName(entry.sysop);
     records.push_back(record);
     writeReportLine(report, ReportLineKind::Added, settings.net, record);
     advanceInSection(reader, place);

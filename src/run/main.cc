@@ -2,10 +2,11 @@
 #include <new>
 #include <string>
 
+#include "base/console.h"
+#include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
 #include "run/error_explanation.h"
-#include "base/fatal_error.h"
 #include "run/run_sequence.h"
 
 int main(int argc, char** argv) {
@@ -21,15 +22,15 @@ int main(int argc, char** argv) {
   try {
     return runNetdelt(commandTail);
   } catch (const EarlyEnd& end) {
-    if (!end.detail.empty()) platform::writeStderr(messageLine(end.detail));
+    if (!end.detail.empty()) printError(messageLine(end.detail));
     return end.status;
   } catch (const FatalError& error) {
     // Scripts read the first line; the second says it in words.
-    platform::writeStderr(fatalReportLine(error) + messageLine(error.detail));
+    printError(fatalReportLine(error) + messageLine(error.detail));
     return error.number;
   } catch (const std::bad_alloc&) {
     FatalError error{errors::OutOfMemory, "memory", "", "memory ran out"};
-    platform::writeStderr(fatalReportLine(error) + messageLine(error.detail));
+    printError(fatalReportLine(error) + messageLine(error.detail));
     return error.number;
   }
 }

@@ -4,25 +4,25 @@
 #include <new>
 #include <stdexcept>
 
-#include "run/comparison_run.h"
+#include "base/console.h"
+#include "base/default_names.h"
+#include "base/fatal_error.h"
+#include "base/run_lock.h"
+#include "base/temporary_file.h"
+#include "base/upper_case.h"
 #include "database/data_file.h"
-#include "run/first_build.h"
+#include "nodelist/file_search.h"
 #include "nodelist/makenl_control.h"
-#include "nodelist/nodelist_file.h"
 #include "nodelist/nodelist_reader.h"
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
 #include "report/report_file.h"
 #include "run/command_line.h"
-#include "base/console.h"
-#include "base/default_names.h"
+#include "run/comparison_run.h"
 #include "run/distinct_files.h"
 #include "run/error_explanation.h"
-#include "base/fatal_error.h"
-#include "base/run_lock.h"
-#include "base/temporary_file.h"
-#include "base/upper_case.h"
+#include "run/first_build.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   if (names.size() > 1) {
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-    platform::writeStderr(messageLine(std::to_string(names.size()) + " files match " + pattern + ": " + list +
+    printError(messageLine(std::to_string(names.size()) + " files match " + pattern + ": " + list +
                                       "; reading " + names.front() + ", the first the directory lists"));
   }
   return names.front();
@@ -86,7 +86,14 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
   context.net = settings.net;
   try {
     addFileInUse(inUse, reader.source.file, "openNodelistReader");
-    seekSection(reader, settings);
+    if (settings.makenlMode) {
+      printLine("Reading nodelist  . . .");
+      seekHost(reader, std::nullopt);
+    } else {
+      seekZone(reader, settings.zone);
+      printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
+      seekHost(reader, settings.net);
+    }
     context.inSection = true;
 
     std::optional<std::string> dataOption = findOptionValue(arguments, 'D');
@@ -118,9 +125,8 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
   }
   // Where the new data file was made on another drive (Windows), the converted MAKENL.CTL is
   // still there: no run leaves a temporary file behind.
-  if (settings.makenlMode && platform::pathKind(kTemporaryFileName) == platform::PathKind::Regular) {
-    int result = platform::removeFile(kTemporaryFileName);
-    if (result != 0) fatalFileError(result, "finishRun", kTemporaryFileName);
+  if (settings.makenlMode && pathKindOf(kTemporaryFileName) == platform::PathKind::Regular) {
+    removeFileOrStop(kTemporaryFileName, "finishRun");
   }
 }
 

@@ -8,13 +8,13 @@
 
 #include <map>
 
-#include "nodelist/line_source.h"
+#include "base/fatal_error.h"
+#include "nodelist/nodelist_reader.h"
 #include "robustness/directory_snapshot.h"
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
-#include "base/fatal_error.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 

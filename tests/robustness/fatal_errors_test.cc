@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "base/fatal_error.h"
 #include "nodelist/file_search.h"
 #include "nodelist/nodelist_reader.h"
 #include "robustness/directory_snapshot.h"
@@ -22,7 +23,6 @@
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
-#include "base/fatal_error.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
