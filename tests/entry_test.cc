@@ -4,6 +4,7 @@
 #include "base/fatal_error.h"
 #include "database/node_record.h"
 #include "nodelist/entry.h"
+#include "support/expect_stop.h"
 
 namespace {
 
@@ -67,24 +68,16 @@ TEST(Entry, LinesWithoutTheirCommasAreErrorFive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    try {
-      parseEntry(c.line);
-      ADD_FAILURE() << "no error";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.number, 5);
-      EXPECT_EQ(error.place, c.place);
-    }
+    FatalError error = stopOf([&] { parseEntry(c.line); });
+    EXPECT_EQ(error.number, 5);
+    EXPECT_EQ(error.place, c.place);
   }
 }
 
 TEST(Entry, NumbersBeyondThirtyTwoBitsAreErrorSix) {
   for (const char* line : {",1E999,n,t,s,", ",&H80000000,n,t,s,"}) {
-    try {
-      parseEntryHead(line);
-      ADD_FAILURE() << line;
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.number, 6);
-    }
+    FatalError error = stopOf([&] { parseEntryHead(line); });
+    EXPECT_EQ(error.number, 6);
   }
 }
 

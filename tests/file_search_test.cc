@@ -9,6 +9,7 @@
 #include "base/fatal_error.h"
 #include "base/name_pattern.h"
 #include "nodelist/file_search.h"
+#include "support/expect_stop.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
@@ -79,12 +80,8 @@ TEST(FileSearchOnPosix, TakesTheFirstOrdinaryFileInListingOrder) {
   EXPECT_EQ(none, "");
   EXPECT_EQ(findFirstFile(dir.path + "/NODELIST.Q"), "NODELIST.Q");
   // A directory that cannot be listed is not a directory without the file.
-  try {
-    findFirstFile(dir.path + "/missing-folder/x.*");
-    ADD_FAILURE();
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, 53);
-  }
+  FatalError error = stopOf([&] { findFirstFile(dir.path + "/missing-folder/x.*"); });
+  EXPECT_EQ(error.number, 53);
 }
 
 const std::string kNet = crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"});

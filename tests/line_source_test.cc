@@ -4,6 +4,7 @@
 
 #include "base/fatal_error.h"
 #include "nodelist/nodelist_reader.h"
+#include "support/expect_stop.h"
 #include "support/scratch.h"
 
 namespace {
@@ -75,13 +76,9 @@ TEST(LineSource, ReadsALineLongerThanManyBuffers) {
 
 TEST(LineSource, MissingFileIsErrorFiftyThree) {
   ScratchDir dir;
-  try {
-    openLineSource(dir.file("absent"), "here");
-    FAIL();
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, 53);
-    EXPECT_EQ(error.place, "here");
-  }
+  FatalError error = stopOf([&] { openLineSource(dir.file("absent"), "here"); });
+  EXPECT_EQ(error.number, 53);
+  EXPECT_EQ(error.place, "here");
 }
 
 }  // namespace

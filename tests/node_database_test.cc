@@ -4,6 +4,7 @@
 #include "base/fatal_error.h"
 #include "database/data_file.h"
 #include "database/node_index.h"
+#include "support/expect_stop.h"
 #include "support/nodelist_text.h"
 #include "support/scratch.h"
 
@@ -26,16 +27,16 @@ TEST(NodeRecord, LaysOutSeventyFiveLittleEndianBytes) {
 }
 
 TEST(NodeRecord, FieldsAreFilledWithBlanksAndReadBackWithoutTrailingBlanks) {
-  EXPECT_EQ(fieldText(fitField("")), "");
-  EXPECT_EQ(fieldText(fitField("Glen Ridge")), "Glen Ridge");
-  EXPECT_EQ(fieldText(fitField("  lead")), "  lead");
-  EXPECT_EQ(fieldText(fitField(std::string(40, 'x'))), std::string(36, 'x'));
+  EXPECT_EQ(fieldView(fitField("")), "");
+  EXPECT_EQ(fieldView(fitField("Glen Ridge")), "Glen Ridge");
+  EXPECT_EQ(fieldView(fitField("  lead")), "  lead");
+  EXPECT_EQ(fieldView(fitField(std::string(40, 'x'))), std::string(36, 'x'));
   TextField nul = fitField("town");
   nul[34] = '\0';
   nul[35] = '\0';
-  EXPECT_EQ(fieldText(nul), std::string("town") + std::string(30, ' ') + std::string(2, '\0'));
+  EXPECT_EQ(fieldView(nul), std::string("town") + std::string(30, ' ') + std::string(2, '\0'));
   TextField tab = fitField("town\t");
-  EXPECT_EQ(fieldText(tab), "town\t");
+  EXPECT_EQ(fieldView(tab), "town\t");
 }
 
 TEST(NodeRecord, StoresTheLowSixteenBitsOfANodeNumber) {
@@ -83,23 +84,15 @@ TEST(NodeIndex, FindsTheLowestUnhandledRecordOfANumber) {
 TEST(NodeIndex, RefusesNumbersOutsideSixteenBitsAndImpossibleTables) {
   IndexFixture f({1});
   for (std::int64_t number : {-1LL, 65536LL, -2147483648LL}) {
-    try {
-      findNode(f.index, number);
-      ADD_FAILURE() << number;
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.number, 6);
-    }
+    FatalError error = stopOf([&] { findNode(f.index, number); });
+    EXPECT_EQ(error.number, 6);
   }
   ScratchDir dir;
   for (std::size_t size : {1u, 74u, 32768u * 75u}) {
     writeBytes(dir.file("data"), std::string(size, '\0'));
     DataFile data = openDataFile(dir.file("data"));
-    try {
-      createNodeIndex(data);
-      ADD_FAILURE() << size;
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.number, 9);
-    }
+    FatalError error = stopOf([&] { createNodeIndex(data); });
+    EXPECT_EQ(error.number, 9);
   }
   writeBytes(dir.file("data"), std::string(32767u * 75u + 74u, '\0'));
   DataFile data = openDataFile(dir.file("data"));
@@ -118,12 +111,8 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   // The file loses its second record after it was measured: no record may be made up of
   // zeros in its place.
   writeBytes(dir.file("data"), two.substr(0, 75));
-  try {
-    readAllRecords(data, "test");
-    ADD_FAILURE();
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, 62);
-  }
+  FatalError error = stopOf([&] { readAllRecords(data, "test"); });
+  EXPECT_EQ(error.number, 62);
 }
 
 }  // namespace

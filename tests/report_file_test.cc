@@ -4,6 +4,7 @@
 
 #include "base/fatal_error.h"
 #include "report/report_file.h"
+#include "support/expect_stop.h"
 #include "support/scratch.h"
 
 namespace {
@@ -58,12 +59,8 @@ TEST(ReportFile, HeaderAndNoChangesLine) {
 TEST(ReportFile, ATitleLongerThanSixteenBitsStopsBeforeTheHeader) {
   ScratchDir dir;
   ReportFile report = openReport(dir.file("report"));
-  try {
-    writeReportHeader(report, std::string(16358, '1'), std::string(16359, '2'), at(1996, 3, 14, 9, 5, 0, 0));
-    ADD_FAILURE();
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, 6);
-  }
+  FatalError error = stopOf([&] { writeReportHeader(report, std::string(16358, '1'), std::string(16359, '2'), at(1996, 3, 14, 9, 5, 0, 0)); });
+  EXPECT_EQ(error.number, 6);
   closeText(report.out, "test");
   EXPECT_EQ(readBytes(dir.file("report")), "");
   ReportFile longest = openReport(dir.file("report"));

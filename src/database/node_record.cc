@@ -52,8 +52,6 @@ std::string_view fieldView(const TextField& field) {
   return std::string_view(field.data(), length);
 }
 
-std::string fieldText(const TextField& field) { return std::string(fieldView(field)); }
-
 std::int16_t storedNodeNumber(std::int32_t nodeNumber) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(nodeNumber) & 0xFFFF));
 }

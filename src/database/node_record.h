@@ -39,10 +39,7 @@ TextField fitField(std::string_view text);
 // nodelist's blank) a blank, blanks after them.
 TextField fitName(std::string_view text);
 
-// The field with its trailing blanks (byte 32 only) removed.
-std::string fieldText(const TextField& field);
-
-// The same text as fieldText, as a view into the field itself.
+// The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);
 
 // The low 16 bits of a node number, read as a signed number: what a record stores.

@@ -137,9 +137,6 @@ struct LocalTime {
 };
 LocalTime localTime();
 
-// Ends the process at once with `status`.
-[[noreturn]] void exitProcess(int status);
-
 }  // namespace platform
 
 #endif  // NETDELT_PLATFORM_PLATFORM_H_

@@ -375,6 +375,5 @@ LocalTime localTime() {
   return result;
 }
 
-[[noreturn]] void exitProcess(int status) { std::_Exit(status); }
 
 }  // namespace platform

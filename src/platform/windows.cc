@@ -247,7 +247,8 @@ DWORD millisecondsUntil(double deadline) {
 }  // namespace
 
 void initProcess() {
-  // Bytes go out as they are: no LF-to-CR-LF translation on the standard streams.
+  // netdelt writes its console lines through the handles themselves; netdelt-dump writes
+  // through the C runtime's stdout, which would turn every LF into CR LF in text mode.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   // A drive with no medium must fail the call (error 71) rather than wait on a dialog box that
@@ -592,6 +593,5 @@ LocalTime localTime() {
   return result;
 }
 
-[[noreturn]] void exitProcess(int status) { std::_Exit(status); }
 
 }  // namespace platform

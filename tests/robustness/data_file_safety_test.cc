@@ -15,6 +15,7 @@
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
+#include "support/expect_stop.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -152,12 +153,8 @@ TEST(DataFileSafety, ADataFileThatIsNoPlainFileIsRefusedWithError75) {
 TEST(DataFileSafety, ANodelistThatTurnsOutToBeAPipeIsRefusedWithoutBlocking) {
   ScratchDir directory;
   ASSERT_EQ(::mkfifo(directory.file("NODELIST.001").c_str(), 0600), 0);
-  try {
-    openLineSource(directory.file("NODELIST.001"), "openNodelistReader");
-    ADD_FAILURE() << "the open did not stop";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, 75);
-  }
+  FatalError error = stopOf([&] { openLineSource(directory.file("NODELIST.001"), "openNodelistReader"); });
+  EXPECT_EQ(error.number, 75);
 }
 
 TEST(DataFileSafety, LinkedDataFilesKeepTheOtherNamesBytes) {

@@ -23,6 +23,7 @@
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
+#include "support/expect_stop.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -578,13 +579,9 @@ TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
   writeBytes(directory.file("NODELIST.001"), nodelist({kNode1}));
   ASSERT_EQ(findFirstFile(directory.path + "/nodelist.*"), "NODELIST.001");
   ASSERT_EQ(std::remove(directory.file("NODELIST.001").c_str()), 0);
-  try {
-    openNodelistReader(directory.file("NODELIST.001"), "NODELIST.001");
-    ADD_FAILURE() << "the open did not stop";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.number, 53);
-    EXPECT_EQ(error.place, "openNodelistReader");
-  }
+  FatalError error = stopOf([&] { openNodelistReader(directory.file("NODELIST.001"), "NODELIST.001"); });
+  EXPECT_EQ(error.number, 53);
+  EXPECT_EQ(error.place, "openNodelistReader");
 
   // The whole program, with the open of the found file answered as for a vanished file.
   struct Source {
