@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fatal_error.h"
+#include "base/name_pattern.h"
 #include "base/temporary_file.h"
 #include "platform/error_numbers.h"
 
@@ -10,13 +11,29 @@ void addFileInUse(FilesInUse& files, const File& file, const char* place) {
   files.identities.push_back(identityOrStop(file, place));
 }
 
+namespace {
+
+[[noreturn]] void refuse(const std::string& name, const char* place) {
+  bool data = std::string_view(place) == "openDataFile";
+  std::string role = data ? "data file" : "report";
+  throw FatalError{errors::FileInUse, place, name,
+                   "the " + role + " " + name + " would be a file this run reads or writes otherwise (the "
+                   "nodelist, MAKENL.CTL, the data file or " + kTemporaryFileName + "): name another " + role +
+                   " with " + (data ? "D" : "O")};
+}
+
+}  // namespace
+
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const char* place) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
-  // temporary file renamed over itself.
-  if (name == kTemporaryFileName) fatalFileError(errors::FileInUse, place, name);
+  // temporary file renamed over itself. The letter case of the temporary name does not count:
+  // on a file system that does not tell it apart, NETDELT.$$$ is the same file.
+  std::string directory, fileName;
+  platform::splitDirectory(name, directory, fileName);
+  if (sameNameIgnoringCase(fileName, kTemporaryFileName)) refuse(name, place);
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {
-    fatalFileError(errors::FileInUse, place, name);
+    refuse(name, place);
   }
 }

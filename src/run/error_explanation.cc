@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "base/file.h"
-#include "base/temporary_file.h"
 #include "database/node_record.h"
 #include "platform/error_numbers.h"
 
@@ -104,7 +103,7 @@ std::string explainFileError(int number, const std::string& file) {
     case errors::MediaError:
       return "the disk of " + file + " has a bad spot (media error): copy the files to another disk";
     case errors::RenameAcrossDrives:
-      return file + " cannot be replaced from another drive: run netdelt on the data file's own drive";
+      return "the new data file cannot be moved onto the drive of " + file + ": keep the data file on one drive";
     case errors::AccessDenied:
       return "access to " + file + " is denied (a read-only file or directory, a directory, a device, a link "
              "loop or a name too long): check the name and its permissions";
@@ -161,22 +160,8 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
       }
       break;
     case errors::FileInUse:
-      if (place == "lockRunDirectory") {
-        return "another netdelt run has worked in this directory for 10 seconds: run again when it has ended";
-      }
-      if ((place == "openDataFile" || place == "openReport") && !error.file.empty()) {
-        std::string role = place == "openDataFile" ? "data file" : "report";
-        std::string option = place == "openDataFile" ? "D" : "O";
-        return "the " + role + " " + error.file + " would be a file this run reads or writes otherwise (the "
-               "nodelist, MAKENL.CTL, the data file or " + kTemporaryFileName + "): name another " + role +
-               " with " + option;
-      }
       break;
     case errors::AccessDenied:
-      if (error.file == kTemporaryFileName || error.file.ends_with(std::string("/") + kTemporaryFileName)) {
-        return error.file + " is not a plain file (a link, a directory or a device): it is this program's "
-               "temporary file; remove it";
-      }
       if (place == "openDataFile") {
         return "the data file " + error.file + " is not a plain file that may be written (a device, a pipe, a "
                "directory, a read-only file): name a data file with D";

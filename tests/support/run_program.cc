@@ -29,17 +29,11 @@ std::string netdeltBinary() {
   return overridden && *overridden ? overridden : NETDELT_BINARY;
 }
 
-RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
-                          const std::vector<std::string>& arguments) {
-  std::vector<std::string> command = prefix;
-  if (const char* runner = getenv("NETDELT_RUNNER")) {
-    for (const std::string& word : splitAtBlanks(runner)) command.push_back(word);
-  }
-  command.push_back(netdeltBinary());
-  command.insert(command.end(), arguments.begin(), arguments.end());
-
+RunResult runCommand(std::vector<std::string> command, const std::string& directory,
+                     const std::string& outputPath) {
   ScratchDir capture;
-  std::string outPath = capture.file("stdout"), errPath = capture.file("stderr");
+  std::string outPath = outputPath.empty() ? capture.file("stdout") : outputPath;
+  std::string errPath = capture.file("stderr");
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -64,10 +58,21 @@ RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::str
   while (waitpid(child, &wstatus, 0) < 0) {
   }
   RunResult result;
-  result.out = readBytes(outPath);
+  result.out = outputPath.empty() ? readBytes(outPath) : "";
   result.err = readBytes(errPath);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
+}
+
+RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
+                          const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = prefix;
+  if (const char* runner = getenv("NETDELT_RUNNER")) {
+    for (const std::string& word : splitAtBlanks(runner)) command.push_back(word);
+  }
+  command.push_back(netdeltBinary());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runCommand(command, directory);
 }
 
 RunResult runNetdelt(const std::string& directory, const std::vector<std::string>& arguments) {

@@ -12,6 +12,12 @@ struct RunResult {
   int status = -1;  // exit status; -1 when the process did not exit normally
 };
 
+// Runs `command` (found on PATH when it names no directory) in `directory`, standard input
+// /dev/null, standard output into `outputPath` when one is given (and then not captured), and
+// nothing else inherited but the three standard streams.
+RunResult runCommand(std::vector<std::string> command, const std::string& directory,
+                     const std::string& outputPath = "");
+
 // Runs netdelt in `directory` with `arguments` as separate argv entries. The program is the
 // build's netdelt unless NETDELT_BINARY names another; NETDELT_RUNNER, when set, is a command
 // put in front of it (an emulator, for instance), split at blanks.
