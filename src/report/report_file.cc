@@ -33,6 +33,26 @@ char* putNames(char* out, const TextField& sysop, const TextField& town, std::st
   return put(out, closing);
 }
 
+// The words after "sysop, town" of the line kinds that show nothing else.
+std::string_view closingWords(ReportLineKind kind) {
+  switch (kind) {
+    case ReportLineKind::NewNode:
+      return " is a new node.";
+    case ReportLineKind::MarkedDown:
+      return " marked DOWN";
+    case ReportLineKind::BackUp:
+      return " was down, now back up";
+    case ReportLineKind::Disappeared:
+      return " has disappeared.";
+    case ReportLineKind::Deleted:
+      return " has been deleted from nodelist";
+    case ReportLineKind::Added:
+      return " added to database";
+    default:
+      return "";
+  }
+}
+
 }  // namespace
 
 ReportFile openReport(const std::string& name) {
@@ -76,15 +96,6 @@ void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string&
   }
   out = put(out, " ");
   switch (kind) {
-    case ReportLineKind::NewNode:
-      out = putNames(out, record.sysop, record.town, " is a new node.");
-      break;
-    case ReportLineKind::MarkedDown:
-      out = putNames(out, record.sysop, record.town, " marked DOWN");
-      break;
-    case ReportLineKind::BackUp:
-      out = putNames(out, record.sysop, record.town, " was down, now back up");
-      break;
     case ReportLineKind::SysopChanged:
       out = putNames(out, *newValue, record.town, " sysop name has changed from ");
       out = putField(out, record.sysop);
@@ -97,14 +108,8 @@ void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string&
       // The new town is shown with all its 36 characters, trailing blanks included.
       out = put(out, std::string_view(newValue->data(), newValue->size()));
       break;
-    case ReportLineKind::Disappeared:
-      out = putNames(out, record.sysop, record.town, " has disappeared.");
-      break;
-    case ReportLineKind::Deleted:
-      out = putNames(out, record.sysop, record.town, " has been deleted from nodelist");
-      break;
-    case ReportLineKind::Added:
-      out = putNames(out, record.sysop, record.town, " added to database");
+    default:
+      out = putNames(out, record.sysop, record.town, closingWords(kind));
       break;
   }
   writeTextLine(report.out, std::string_view(work.data(), static_cast<std::size_t>(out - work.data())),

@@ -52,6 +52,12 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   return names.front();
 }
 
+// The name the option `letter` gives as typed, or else the default name as the directory holds it.
+std::string optionOrDefaultName(const ArgumentList& arguments, char letter, const std::string& defaultName) {
+  std::optional<std::string> option = findOptionValue(arguments, letter);
+  return option ? *option : resolveDefaultName(defaultName);
+}
+
 // Everything between the banner and the elapsed-time line; the files it opens are closed when
 // it returns or when a stop unwinds through it. `context` follows the run for the words that
 // explain a stop.
@@ -96,8 +102,7 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
     }
     context.inSection = true;
 
-    std::optional<std::string> dataOption = findOptionValue(arguments, 'D');
-    settings.dataFileName = dataOption ? *dataOption : resolveDefaultName("netdelt.dat");
+    settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat");
     context.dataFileName = settings.dataFileName;
     printLine("Reading datafile " + upperCase(settings.dataFileName));
     refuseFileInUse(inUse, settings.dataFileName, "openDataFile");
@@ -105,8 +110,7 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
     context.dataLength = static_cast<std::int64_t>(data.length);
     addFileInUse(inUse, data.file, "openDataFile");
 
-    std::optional<std::string> reportOption = findOptionValue(arguments, 'O');
-    settings.reportFileName = reportOption ? *reportOption : resolveDefaultName("netdelt.txt");
+    settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt");
     context.reportFileName = settings.reportFileName;
     printLine("Writing file " + upperCase(settings.reportFileName));
     refuseFileInUse(inUse, settings.reportFileName, "openReport");

@@ -30,6 +30,31 @@
 
 namespace {
 
+// A comparison run of net 100 over the stored Host and nodes 1 and 2 that stops: the data file
+// keeps its bytes, the report what was written before the stop.
+Stop comparisonStop(const std::string& title, const std::string& list, const std::string& err, int status,
+                    const std::string& report) {
+  return {title,
+          {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+          {"2:100"},
+          console(consoleUpToReport()),
+          err,
+          status,
+          {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", report}}};
+}
+
+// A first build of net 100 that stops: the data file it created stays empty.
+Stop firstBuildStop(const std::string& title, const std::string& list, const std::string& err, int status,
+                    const std::string& report) {
+  return {title,
+          {{"NODELIST.001", list}},
+          {"2:100"},
+          console(consoleUpToReport(true)),
+          err,
+          status,
+          {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", report}}};
+}
+
 TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
   std::string headCut = nodelist({kDown1, "Pvt 2 Glen BBS"});
   std::string namesCut = nodelist({"Down,1,Bay_Point"});
@@ -38,48 +63,17 @@ TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
   std::string hostNamesCut = crlf({kZone, "Host,100,Net_100_Hub", ";"});
   const std::vector<Stop> stops = {
       // The line before has marked node 1 down: reported, but the data file keeps its bytes.
-      {"comparison, the head of a line",
-       {{"NODELIST.001", headCut}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 5 parseEntryHead\r\n",
-       5,
-       {{"NODELIST.001", headCut},
-        {"netdelt.dat", kStored},
-        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
+      comparisonStop("comparison, the head of a line", headCut, "Error 5 parseEntryHead\r\n", 5,
+                     header() + crlf({kNode1MarkedDown})),
       // The status step comes before the names: node 1 is reported down; the file is as it was.
-      {"comparison, the names of a stored node's line",
-       {{"NODELIST.001", namesCut}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 5 parseEntryNames\r\n",
-       5,
-       {{"NODELIST.001", namesCut},
-        {"netdelt.dat", kStored},
-        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
-      {"comparison, the names of a new node's line",
-       {{"NODELIST.001", newNodeCut}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 5 parseEntryNames\r\n",
-       5,
-       {{"NODELIST.001", newNodeCut}, {"netdelt.dat", kStored}, {"netdelt.txt", header()}}},
-      {"first build, the head of a line",
-       {{"NODELIST.001", buildHeadCut}},
-       {"2:100"},
-       console(consoleUpToReport(true)),
-       "Error 5 parseEntryHead\r\n",
-       5,
-       {{"NODELIST.001", buildHeadCut},
-        {"netdelt.dat", ""},
-        {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
-      {"first build, the names of the Host line",
-       {{"NODELIST.001", hostNamesCut}},
-       {"2:100"},
-       console(consoleUpToReport(true)),
-       "Error 5 parseEntryNames\r\n",
-       5,
-       {{"NODELIST.001", hostNamesCut}, {"netdelt.dat", ""}, {"netdelt.txt", ""}}},
+      comparisonStop("comparison, the names of a stored node's line", namesCut, "Error 5 parseEntryNames\r\n", 5,
+                     header() + crlf({kNode1MarkedDown})),
+      comparisonStop("comparison, the names of a new node's line", newNodeCut, "Error 5 parseEntryNames\r\n", 5,
+                     header()),
+      firstBuildStop("first build, the head of a line", buildHeadCut, "Error 5 parseEntryHead\r\n", 5,
+                     crlf({kHostAdded, kNode1Added})),
+      firstBuildStop("first build, the names of the Host line", hostNamesCut, "Error 5 parseEntryNames\r\n", 5,
+                     ""),
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -95,29 +89,11 @@ TEST(FatalErrors, Error6ForANumberOutOfRange) {
   std::vector<std::string> buildEnd = consoleUpToReport(true);
   buildEnd.push_back("Elapsed: 0 seconds");
   const std::vector<Stop> stops = {
-      {"comparison, node -3",
-       {{"NODELIST.001", minusThree}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 6 findNode\r\n",
-       6,
-       {{"NODELIST.001", minusThree}, {"netdelt.dat", kStored}, {"netdelt.txt", header()}}},
-      {"comparison, node 65536 after a line that marked node 1 down",
-       {{"NODELIST.001", tooHigh}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 6 findNode\r\n",
-       6,
-       {{"NODELIST.001", tooHigh},
-        {"netdelt.dat", kStored},
-        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
-      {"comparison, node 1E999 (beyond 32 bits)",
-       {{"NODELIST.001", huge}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 6 parseEntryHead\r\n",
-       6,
-       {{"NODELIST.001", huge}, {"netdelt.dat", kStored}, {"netdelt.txt", header()}}},
+      comparisonStop("comparison, node -3", minusThree, "Error 6 findNode\r\n", 6, header()),
+      comparisonStop("comparison, node 65536 after a line that marked node 1 down", tooHigh, "Error 6 findNode\r\n", 6,
+                     header() + crlf({kNode1MarkedDown})),
+      comparisonStop("comparison, node 1E999 (beyond 32 bits)", huge, "Error 6 parseEntryHead\r\n", 6,
+                     header()),
       // A first build looks nothing up: -3 is stored as it is and the run ends normally.
       {"first build, node -3",
        {{"NODELIST.001", minusThree}},
@@ -128,15 +104,8 @@ TEST(FatalErrors, Error6ForANumberOutOfRange) {
        {{"NODELIST.001", minusThree},
         {"netdelt.dat", kHostRecord + record(kListed, -3, "Neg Sysop", "Minus Town")},
         {"netdelt.txt", crlf({kHostAdded, "100/-3 Neg Sysop, Minus Town added to database"})}}},
-      {"first build, node 1E999",
-       {{"NODELIST.001", buildHuge}},
-       {"2:100"},
-       console(consoleUpToReport(true)),
-       "Error 6 parseEntryHead\r\n",
-       6,
-       {{"NODELIST.001", buildHuge},
-        {"netdelt.dat", ""},
-        {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
+      firstBuildStop("first build, node 1E999", buildHuge, "Error 6 parseEntryHead\r\n", 6,
+                     crlf({kHostAdded, kNode1Added})),
       // 1 + 32716 + 51 characters of title: one more than its 16-bit length holds.
       {"comparison, a title too long",
        {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}},
@@ -249,33 +218,12 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
        "Error 62 seekSection\r\n",
        62,
        {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}}},
-      {"comparison, no \";\" after the section",
-       {{"NODELIST.001", unended}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 62 runComparison\r\n",
-       62,
-       {{"NODELIST.001", unended},
-        {"netdelt.dat", kStored},
-        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
-      {"comparison, the data ends (Ctrl-Z) before the \";\"",
-       {{"NODELIST.001", endOfData}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 62 runComparison\r\n",
-       62,
-       {{"NODELIST.001", endOfData},
-        {"netdelt.dat", kStored},
-        {"netdelt.txt", header() + crlf({kNode1MarkedDown})}}},
-      {"first build, no \";\" after the section",
-       {{"NODELIST.001", buildUnended}},
-       {"2:100"},
-       console(consoleUpToReport(true)),
-       "Error 62 buildDatabase\r\n",
-       62,
-       {{"NODELIST.001", buildUnended},
-        {"netdelt.dat", ""},
-        {"netdelt.txt", crlf({kHostAdded, kNode1Added})}}},
+      comparisonStop("comparison, no \";\" after the section", unended, "Error 62 runComparison\r\n", 62,
+                     header() + crlf({kNode1MarkedDown})),
+      comparisonStop("comparison, the data ends (Ctrl-Z) before the \";\"", endOfData, "Error 62 runComparison\r\n", 62,
+                     header() + crlf({kNode1MarkedDown})),
+      firstBuildStop("first build, no \";\" after the section", buildUnended, "Error 62 buildDatabase\r\n", 62,
+                     crlf({kHostAdded, kNode1Added})),
       // MAKENL mode seeks no zone, and its converted copy always ends with the ";" line, so a
       // missing Host line is its only way to this error. The copy stays.
       {"MAKENL mode, no Host line",
