@@ -108,10 +108,11 @@ PathKind pathKind(const std::string& name);
 // Deletes the file `name` (a link itself, never its target).
 int removeFile(const std::string& name);
 
-// Gives `from` the name `to` in one atomic step, replacing a file (or link) of that name, and
-// makes the change durable: on POSIX the directory is synced after the rename; on Windows the
-// move is made write-through, and a sharing violation (a scanner holding `to` open) is tried
-// again for about a second. `from` must have been flushed to the disk before.
+// Gives `from` the name `to` in one atomic step, replacing a file (or link) of that name. On
+// POSIX the directory is synced after the rename, so the new name survives a power loss; on
+// Windows no call makes a rename on one volume durable at once (MOVEFILE_WRITE_THROUGH only
+// matters for a copy across volumes), and a sharing violation (a scanner holding `to` open) is
+// tried again for about a second. `from` must have been flushed to the disk before.
 int replaceFile(const std::string& from, const std::string& to);
 
 // One entry of a directory listing.
