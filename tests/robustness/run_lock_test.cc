@@ -9,6 +9,7 @@
 #include "robustness/directory_snapshot.h"
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
+#include "robustness/syscall_trace.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -17,8 +18,7 @@ namespace {
 // The first run sleeps for `seconds` as it enters its first fsync (the new data file's), with
 // the lock held; the second starts a second later.
 std::pair<RunResult, RunResult> overlappingRuns(const ScratchDir& directory, int seconds) {
-  std::vector<std::string> delay = {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                    "inject=fsync:delay_enter=" + std::to_string(seconds * 1000000) + ":when=1"};
+  std::vector<std::string> delay = injectAt("fsync", 1, "delay_enter=" + std::to_string(seconds * 1000000));
   RunResult first, second;
   std::thread held([&] { first = runNetdeltUnder(delay, directory.path, {"2:100"}); });
   std::this_thread::sleep_for(std::chrono::seconds(1));
