@@ -46,8 +46,8 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   if (names.size() > 1) {
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-    printError(messageLine(std::to_string(names.size()) + " files match " + pattern + ": " + list +
-                                      "; reading " + names.front() + ", the first the directory lists"));
+    printError(messageLine(std::to_string(names.size()) + " files match " + pattern + ": " + list + "; reading " +
+                           names.front() + ", the first the directory lists"));
   }
   return names.front();
 }
