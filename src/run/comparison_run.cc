@@ -5,18 +5,6 @@
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
 
-namespace {
-
-NodeRecord storedRecord(const Comparison& comparison, std::int32_t position) {
-  return comparison.records[position - 1];
-}
-
-void storeRecord(Comparison& comparison, std::int32_t position, const NodeRecord& record) {
-  comparison.records[position - 1] = record;
-}
-
-}  // namespace
-
 void compareEntry(Comparison& comparison, const std::string& line) {
   const std::string& net = comparison.settings.net;
   EntryHead head = parseEntryHead(line);
@@ -35,33 +23,28 @@ void compareEntry(Comparison& comparison, const std::string& line) {
     return;
   }
 
-  NodeRecord record = storedRecord(comparison, position);
+  NodeRecord& record = comparison.records[position - 1];
   const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
   if (head.kind == EntryKind::Down && record.status != down) {
     record.status = down;
-    storeRecord(comparison, position, record);
     writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, record, head.nodeText);
   } else if (head.kind != EntryKind::Down && record.status == down) {
     record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
-    storeRecord(comparison, position, record);
     writeReportLine(comparison.report, ReportLineKind::BackUp, net, record, head.nodeText);
   }
 
   EntryNames names = parseEntryNames(line);
   TextField sysop = fitName(names.sysop);
   TextField town = fitName(names.town);
-  bool changed = false;
+  // The town line shows the new sysop: the record takes each change as it is reported.
   if (sysop != record.sysop) {
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, record, {}, &sysop);
     record.sysop = sysop;
-    changed = true;
   }
   if (town != record.town) {
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, record, {}, &town);
     record.town = town;
-    changed = true;
   }
-  if (changed) storeRecord(comparison, position, record);
   markHandled(comparison.index, position);
 }
 
@@ -69,11 +52,10 @@ void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   for (std::int32_t position = findUnhandled(comparison.index); position != 0;
        position = findUnhandled(comparison.index)) {
-    NodeRecord record = storedRecord(comparison, position);
+    NodeRecord& record = comparison.records[position - 1];
     if (record.status != removed) {
       record.status = removed;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net, record);
-      storeRecord(comparison, position, record);
     }
     markHandled(comparison.index, position);
   }
