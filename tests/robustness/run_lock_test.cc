@@ -15,9 +15,17 @@
 
 namespace {
 
-// The first run sleeps for `seconds` as it enters its first fsync (the new data file's), with
-// the lock held; the second starts a second later.
+const std::string kEdition = nodelist({kDown1});
+const std::string kAfter = kHostRecord + kDown1Record;
+const std::vector<std::string> kReport = {kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"};
+
+// Net 100 with node 1 going down and node 2 gone, over the stored net. The first run sleeps for
+// `seconds` as it enters its first fsync (the new data file's), with the lock held; the second
+// starts a second later.
 std::pair<RunResult, RunResult> overlappingRuns(const ScratchDir& directory, int seconds) {
+  writeBytes(directory.file("NODELIST.001"), kEdition);
+  writeBytes(directory.file("netdelt.dat"), kStored);
   std::vector<std::string> delay = injectAt("fsync", 1, "delay_enter=" + std::to_string(seconds * 1000000));
   RunResult first, second;
   std::thread held([&] { first = runNetdeltUnder(delay, directory.path, {"2:100"}); });
@@ -27,16 +35,9 @@ std::pair<RunResult, RunResult> overlappingRuns(const ScratchDir& directory, int
   return {first, second};
 }
 
-const std::string kEdition = nodelist({kDown1});
-const std::string kAfter = kHostRecord + kDown1Record;
-const std::vector<std::string> kReport = {kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"};
-
 TEST(RunLock, ASecondRunWaitsForTheFirstAndWorksOnItsDatabase) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
   ScratchDir directory;
-  writeBytes(directory.file("NODELIST.001"), kEdition);
-  writeBytes(directory.file("netdelt.dat"), kStored);
   auto [first, second] = overlappingRuns(directory, 3);
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(second.status, 0) << second.err;
@@ -50,8 +51,6 @@ TEST(RunLock, ASecondRunWaitsForTheFirstAndWorksOnItsDatabase) {
 TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
   ScratchDir directory;
-  writeBytes(directory.file("NODELIST.001"), kEdition);
-  writeBytes(directory.file("netdelt.dat"), kStored);
   auto [first, second] = overlappingRuns(directory, 13);
   EXPECT_EQ(second.out, bannerText());
   EXPECT_EQ(expectFatalReport(second.err, "Error 70 lockRunDirectory\r\n"),
