@@ -1,5 +1,7 @@
 #include "database/data_file.h"
 
+#include <algorithm>
+
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
@@ -16,13 +18,18 @@ std::int64_t recordCount(const DataFile& data) {
 }
 
 std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place) {
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(data.length));
-  std::size_t got = readAtOrStop(data.file, 0, bytes.data(), bytes.size(), place);
-  // Records made up of zeros for bytes that are not there would pass for nodes.
-  if (got < bytes.size()) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
+  // 64 KB of whole records at a time, through one reused buffer: the records themselves are
+  // the only copy of the file the run keeps.
+  constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;
   std::vector<NodeRecord> records;
-  std::int64_t count = recordCount(data);
-  records.reserve(static_cast<std::size_t>(count));
-  for (std::int64_t r = 0; r < count; ++r) records.push_back(decodeRecord(bytes.data() + r * RecordSize));
+  records.reserve(static_cast<std::size_t>(recordCount(data)));
+  std::vector<unsigned char> bytes(kChunk);
+  for (std::uint64_t offset = 0; offset < data.length; offset += kChunk) {
+    std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length - offset));
+    std::size_t got = readAtOrStop(data.file, offset, bytes.data(), size, place);
+    // Records made up of zeros for bytes that are not there would pass for nodes.
+    if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
+    for (std::size_t at = 0; at + RecordSize <= size; at += RecordSize) records.push_back(decodeRecord(bytes.data() + at));
+  }
   return records;
 }
