@@ -44,11 +44,11 @@ File compactRecords(const std::vector<NodeRecord>& records, const std::string& t
   return copy;
 }
 
-void replaceDataFile(File& copy, DataFile& data, const std::string& dataFileName, const char* place) {
+void replaceDataFile(File& copy, DataFile& data, const char* place) {
   setAccessOrStop(copy, data.access, place);
   syncFileOrStop(copy, place);
   std::string temporaryName = copy.name;
   closeFileOrStop(copy, place);
   closeFileOrStop(data.file, place);
-  replaceFileOrStop(temporaryName, dataFileName, place);
+  replaceFileOrStop(temporaryName, data.file.name, place);
 }

@@ -19,6 +19,6 @@ File compactRecords(const std::vector<NodeRecord>& records, const std::string& t
 // Gives the temporary file the data file's access, pushes it to the disk, closes both files
 // and renames the temporary file over the data file: at no moment is there no data file, and
 // until this step the data file keeps the bytes it had before the run.
-void replaceDataFile(File& copy, DataFile& data, const std::string& dataFileName, const char* place);
+void replaceDataFile(File& copy, DataFile& data, const char* place);
 
 #endif  // NETDELT_DATABASE_COMPACTION_H_

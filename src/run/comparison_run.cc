@@ -83,5 +83,5 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, c
                              place);
   closeFileOrStop(data.file, place);
   finishReport(report, settings.net);
-  replaceDataFile(copy, data, settings.dataFileName, "replaceDataFile");
+  replaceDataFile(copy, data, "replaceDataFile");
 }

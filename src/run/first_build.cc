@@ -30,5 +30,5 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, c
   closeNodelistReader(reader, "finishRun");
   closeText(report.out, "finishRun");
   File copy = compactRecords(records, temporaryNameBeside(settings.dataFileName), [](const NodeRecord&) {}, place);
-  replaceDataFile(copy, data, settings.dataFileName, "replaceDataFile");
+  replaceDataFile(copy, data, "replaceDataFile");
 }
