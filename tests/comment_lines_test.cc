@@ -77,16 +77,16 @@ TEST(CommentLinesEndToEnd, ArePassedOverInsideASection) {
   }
 }
 
-// A comment is no end: the section still runs to the bare ";", and a file that ends after a
-// comment is still cut short.
+// A comment is no end: the section still runs to the bare ";" (or the end of the list), and a
+// file that ends right after an entry behind comments is still cut short.
 TEST(CommentLinesEndToEnd, OnlyTheBareSemicolonEndsTheSection) {
   ScratchDir dir;
   writeBytes(dir.file("NODELIST.001"),
-             crlf({"Zone,1,z", kSection[0], ";S not the end", kSection[1], ";E also not the end"}));
+             crlf({"Zone,1,z", kSection[0], ";S not the end", kSection[1], ";E also not the end", kSection[2]}));
   RunResult run = runNetdelt(dir.path, {"1:123"});
   EXPECT_EQ(expectFatalReport(run.err, "Error 62 buildDatabase\r\n"),
-            "the section of net 1:123 runs to the end of NODELIST.001 without a line \";\": the file may be cut "
-            "short; fetch it again");
+            "NODELIST.001 ends inside net 1:123 after line 6, with no \";\" line and no end-of-file mark: it may be "
+            "cut short; fetch it again");
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")), "");
 }
 

@@ -15,8 +15,8 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
       "down,4,x,Eastfield,Bo_Tanner,",
       "Hostel,99,x,Glen,Cy_Ward,",
       ",4,x,Eastfield,Bo_Tanner,",
-      ",-3,x," + std::string(40, 'T') + ",Di__Quill_,",
-      ",65536,x,,,",
+      ",7,x," + std::string(40, 'T') + ",Di__Quill_,",
+      ",,x,,,",
       ",40000,x,Dale,Ed,",
       "Pvt,&H10,x,Dale,Fay,",
       "Zone,10,x,Far,Gil,",
@@ -27,12 +27,12 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
   std::string expectedReport = crlf({
       "123/0 Ann Harrow, Millbrook added to database", "123/4 Bo Tanner, Eastfield added to database",
       "123/0 Cy Ward, Glen added to database", "123/4 Bo Tanner, Eastfield added to database",
-      "123/-3 Di  Quill, " + std::string(36, 'T') + " added to database", "123/0 ,  added to database",
+      "123/7 Di  Quill, " + std::string(36, 'T') + " added to database", "123/0 ,  added to database",
       "123/-25536 Ed, Dale added to database", "123/16 Fay, Dale added to database", "123/10 Gil, Far added to database"});
   std::string expectedData = recordBytes(kListed, 0, "Ann Harrow", "Millbrook") +
                              recordBytes(kDown, 4, "Bo Tanner", "Eastfield") + recordBytes(kListed, 0, "Cy Ward", "Glen") +
                              recordBytes(kListed, 4, "Bo Tanner", "Eastfield") +
-                             recordBytes(kListed, -3, "Di  Quill ", std::string(36, 'T')) +
+                             recordBytes(kListed, 7, "Di  Quill ", std::string(36, 'T')) +
                              recordBytes(kListed, 0, "", "") + recordBytes(kListed, -25536, "Ed", "Dale") +
                              recordBytes(kListed, 16, "Fay", "Dale") + recordBytes(kListed, 10, "Gil", "Far");
 

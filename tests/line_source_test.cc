@@ -1,5 +1,5 @@
-// The line rules: CR ends a line, one LF after it is eaten (also across a buffer refill), a lone
-// LF is data, Ctrl-Z ends the data for good, and reading past the data is error 62.
+// The line rules: CR ends a line, one LF after it is eaten (also across a buffer refill), a LF
+// alone ends a line too, Ctrl-Z ends the data for good, and reading past the data is error 62.
 #include <gtest/gtest.h>
 
 #include "base/fatal_error.h"
@@ -44,8 +44,12 @@ TEST(LineSource, SplitsLinesByTheDosRulesWithAnyBufferSize) {
       {"abc\rdef\r", {"abc", "def"}},
       {"a\r\r\nb\r\n", {"a", "", "b"}},
       {"\r\n\r\n", {"", ""}},
-      {"one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
-      {"a\r\n\nb\r\n", {"a", "\nb"}},
+      {"one\ntwo\nthree\n", {"one", "two", "three"}},
+      {"one\ntwo", {"one", "two"}},
+      {"a\r\n\nb\r\n", {"a", "", "b"}},
+      {"abc\r\n\n", {"abc", ""}},
+      {"\n\r\n\r", {"", "", ""}},
+      {"a\n\x1a" "b\n", {"a"}},
       {"a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
       {"a\r\n\x1a\r\nb", {"a"}},
       {"\x1a" "abc", {}},

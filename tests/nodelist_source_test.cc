@@ -32,8 +32,9 @@ TEST(MakenlConversionEndToEnd, CopiesDataLinesAndEndsWithASemicolonLine) {
       {crlf({";A", ";", ";;"}), crlf({";"})},
       {"last line\r\nno end", crlf({"last line", "no end", ";"})},
       {"one\r\ntwo\x1athree\r\nfour\r\n", crlf({"one", "two", ";"})},
-      {"a\nb\nc\n", "a\nb\nc\n\r\n;\r\n"},
-      {";a\nb\n", crlf({";"})},
+      {"a\nb\nc\n", crlf({"a", "b", "c", ";"})},
+      {";a\nb\n", crlf({"b", ";"})},
+      {"a\r\n\nb\n\n;c\n", crlf({"a", "b", ";"})},
       {"   \r\n\tx\r", crlf({"   ", "\tx", ";"})},
   };
   for (const Case& c : cases) {
@@ -62,6 +63,7 @@ struct Positioning {
   std::string contents;
   std::string consoleAfterBanner;
   std::string report;  // what the first build reports: shows which Host line was found
+  std::string err = "";
 };
 
 TEST(PositioningEndToEnd, FindsTheNetsHostLineInBothModes) {
@@ -70,15 +72,21 @@ TEST(PositioningEndToEnd, FindsTheNetsHostLineInBothModes) {
        "Processing nodelist . . .\r\n" +
            runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", true),
        crlf({"123/0 Ann Harrow, Millbrook added to database", "123/1 Bo Tanner, Millbrook added to database"})},
-      // A net missing from its zone is found in a later zone.
-      {{"9:77"}, "NODELIST.001", kNodelist,
+      {{"10:77"}, "NODELIST.001", kNodelist,
        "Processing nodelist . . .\r\n" +
            runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", true),
        crlf({"77/0 Cy Ward, Eastfield added to database"})},
+      // The first Host line is the net's, whatever its number; another number is worth a word.
       {{"MAKENL", "9:123"}, "MAKENL.CTL", crlf({"; control", "Hub,5,x,y,z,", "Host,55,Net_55,Eastfield,Cy_Ward,1"}),
        "Processing MAKENL.CTL . . .\r\n" +
            runConsole("Reading nodelist  . . .", "NETDELT.DAT", "NETDELT.TXT", true),
-       crlf({"123/0 Cy Ward, Eastfield added to database"})},
+       crlf({"123/0 Cy Ward, Eastfield added to database"}),
+       "netdelt: the Host line of MAKENL.CTL is net 55's, not net 123's of 9:123: its nodes are read as net "
+       "123's\r\n"},
+      {{"MAKENL", "9:55"}, "MAKENL.CTL", crlf({"Host,55,Net_55,Eastfield,Cy_Ward,1"}),
+       "Processing MAKENL.CTL . . .\r\n" +
+           runConsole("Reading nodelist  . . .", "NETDELT.DAT", "NETDELT.TXT", true),
+       crlf({"55/0 Cy Ward, Eastfield added to database"})},
   };
   for (const Positioning& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -86,7 +94,7 @@ TEST(PositioningEndToEnd, FindsTheNetsHostLineInBothModes) {
     writeBytes(dir.file(c.file), c.contents);
     RunResult run = runNetdelt(dir.path, c.arguments);
     EXPECT_EQ(run.out, bannerText() + c.consoleAfterBanner);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
   }
@@ -99,6 +107,8 @@ TEST(PositioningEndToEnd, AKeyTheSourceLacksIsErrorSixtyTwo) {
       {{"09:123"}, "NODELIST.001", kNodelist, "", ""},
       {{"9:12"}, "NODELIST.001", kNodelist, reading, ""},
       {{"10:78"}, "NODELIST.001", kNodelist, reading, ""},
+      // A net missing from its zone is not taken from the next zone.
+      {{"9:77"}, "NODELIST.001", kNodelist, reading, ""},
       // A segment file of one net holds no Zone line.
       {{"9:123"}, "NODELIST.001", crlf({"Host,123,a,b,c,", ";"}), "", ""},
       // A Ctrl-Z hides the rest of the file.

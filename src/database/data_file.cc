@@ -10,8 +10,26 @@ DataFile openDataFile(const std::string& name, const char* place) {
   data.file = openFileOrStop(name, platform::OpenMode::ReadWriteCreate, place);
   data.length = fileSizeOrStop(data.file, place);
   data.access = accessOrStop(data.file, place);
+  if (data.length > 0) data.records = readAllRecords(data, place);
   return data;
 }
+
+namespace {
+
+// Only Listed, Down and Removed (left by a run stopped between the sweep and the compaction)
+// are ever written: any other byte means the file is not a data file at all (a report, a
+// nodelist named by mistake), and writing over it would destroy it.
+void refuseForeignStatus(unsigned char status, std::int64_t number, const std::string& name, const char* place) {
+  if (status == static_cast<unsigned char>(NodeStatus::Listed) || status == static_cast<unsigned char>(NodeStatus::Down) ||
+      status == static_cast<unsigned char>(NodeStatus::Removed)) {
+    return;
+  }
+  throw FatalError{errors::UnusableDataFile, place, name,
+                   name + " is not a data file of this program (record " + std::to_string(number) +
+                       " has status byte " + std::to_string(status) + "): check the D option"};
+}
+
+}  // namespace
 
 std::int64_t recordCount(const DataFile& data) {
   return static_cast<std::int64_t>(data.length / RecordSize);
@@ -22,14 +40,22 @@ std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place) 
   // the only copy of the file the run keeps.
   constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;
   std::vector<NodeRecord> records;
-  records.reserve(static_cast<std::size_t>(recordCount(data)));
+  // A file of too many records is refused as a whole later; its records are still checked, so
+  // that some other file is refused as such.
+  const bool keep = recordCount(data) <= MaxRecords;
+  if (keep) records.reserve(static_cast<std::size_t>(recordCount(data)));
+  std::int64_t number = 0;
   std::vector<unsigned char> bytes(kChunk);
   for (std::uint64_t offset = 0; offset < data.length; offset += kChunk) {
     std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length - offset));
     std::size_t got = readAtOrStop(data.file, offset, bytes.data(), size, place);
     // Records made up of zeros for bytes that are not there would pass for nodes.
     if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
-    for (std::size_t at = 0; at + RecordSize <= size; at += RecordSize) records.push_back(decodeRecord(bytes.data() + at));
+    for (std::size_t at = 0; at + RecordSize <= size; at += RecordSize) {
+      ++number;
+      refuseForeignStatus(bytes[at], number, data.file.name, place);
+      if (keep) records.push_back(decodeRecord(bytes.data() + at));
+    }
   }
   return records;
 }

@@ -16,17 +16,22 @@ struct DataFile {
   File file;
   std::uint64_t length = 0;      // in bytes, when it was opened
   platform::FileAccess access;   // handed on to the file that replaces it
+  // Its whole records, read at the open; empty when it holds more than a data file may (the
+  // node index refuses it then).
+  std::vector<NodeRecord> records;
 };
 
-// Opens `name`, creating it empty when missing. Anything but a plain file (a device, a pipe, a
-// directory) stops the run with error 75.
+// Opens `name`, creating it empty when missing, and reads its records. Anything but a plain
+// file (a device, a pipe, a directory) stops the run with error 75; a record whose status byte
+// this program never writes, with error 9 (the file is some other file).
 DataFile openDataFile(const std::string& name, const char* place = "openDataFile");
 
 // Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);
 
-// Every whole record of the file, read in one pass. A file that gives fewer bytes than its
-// length (it shrank meanwhile) stops the run with error 62.
+// Every whole record of the file, read in one pass (none kept beyond MaxRecords). A file that
+// gives fewer bytes than its length (it shrank meanwhile) stops the run with error 62, a record
+// with a status byte other than 0, 2 or 255 with error 9.
 std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place);
 
 #endif  // NETDELT_DATABASE_DATA_FILE_H_

@@ -1,8 +1,7 @@
 #include "nodelist/nodelist_reader.h"
 
-#include <cstring>
-
 #include "base/fatal_error.h"
+#include "nodelist/check_number.h"
 #include "platform/error_numbers.h"
 
 namespace {
@@ -34,27 +33,29 @@ bool atEnd(LineSource& source, const char* place) {
   return !fill(source, place) || source.buffer[source.position] == kEndOfData;
 }
 
+bool endOfDataMarkNext(LineSource& source, const char* place) {
+  return fill(source, place) && source.buffer[source.position] == kEndOfData;
+}
+
 void readLine(LineSource& source, std::string& line, const char* place) {
   line.clear();
   while (fill(source, place)) {
     const char* start = source.buffer.data() + source.position;
-    std::size_t available = source.filled - source.position;
-    const void* cr = std::memchr(start, kCarriageReturn, available);
-    std::size_t scan = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : available;
-    // A Ctrl-Z before the CR ends the data; it is left where it is, so nothing after it is read.
-    if (const void* eof = std::memchr(start, kEndOfData, scan)) {
-      std::size_t length = static_cast<std::size_t>(static_cast<const char*>(eof) - start);
-      line.append(start, length);
-      source.position += length;
-      break;
-    }
-    line.append(start, scan);
-    source.position += scan;
-    if (cr) {
+    const char* end = source.buffer.data() + source.filled;
+    const char* stop = start;
+    while (stop != end && *stop != kCarriageReturn && *stop != kLineFeed && *stop != kEndOfData) ++stop;
+    std::size_t length = static_cast<std::size_t>(stop - start);
+    line.append(start, length);
+    source.position += length;
+    if (stop == end) continue;
+    // A Ctrl-Z ends the data; it is left where it is, so nothing after it is read.
+    if (*stop == kEndOfData) break;
+    ++source.position;
+    // CR LF is one line end; so is a CR alone (DOS files) and a LF alone (files from Linux).
+    if (*stop == kCarriageReturn && fill(source, place) && source.buffer[source.position] == kLineFeed) {
       ++source.position;
-      if (fill(source, place) && source.buffer[source.position] == kLineFeed) ++source.position;
-      return;
     }
+    return;
   }
   if (line.empty()) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
 }
@@ -70,7 +71,7 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 
 void advance(NodelistReader& reader, const char* place) {
   readLine(reader.source, reader.currentLine, place);
-  ++reader.lineNumber;
+  if (++reader.lineNumber == 1) reader.checkNumber = statedCheckNumber(reader.currentLine);
 }
 
 void closeNodelistReader(NodelistReader& reader, const char* place) {

@@ -1,6 +1,6 @@
-// Reading the net's source: text lines read from a file the DOS way (CR ends a line and one LF
-// right after it is eaten, a lone LF is data, and Ctrl-Z ends the data for good), and the
-// reader that keeps the line in hand.
+// Reading the net's source: text lines as DOS and Linux write them (a line ends at CR, at CR LF
+// or at a LF alone, and Ctrl-Z ends the data for good), and the reader that keeps the line in
+// hand.
 #ifndef NETDELT_NODELIST_NODELIST_READER_H_
 #define NETDELT_NODELIST_NODELIST_READER_H_
 
@@ -25,6 +25,9 @@ LineSource openLineSource(const std::string& name, const char* place,
 // True when no byte is left, or the next byte is a Ctrl-Z.
 bool atEnd(LineSource& source, const char* place);
 
+// True when the next byte is a Ctrl-Z.
+bool endOfDataMarkNext(LineSource& source, const char* place);
+
 // Reads the next line into `line`. Stops the run with error 62 when the data ended before a
 // single byte of a line.
 void readLine(LineSource& source, std::string& line, const char* place);
@@ -38,6 +41,8 @@ struct NodelistReader {
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
   std::string sought;       // the start of the line the positioning looks for, while it does
+  std::string checkNumber;  // the five digits that end the file's first line, if they do
+  bool endedAtFileEnd = false;  // the section ended at the end of the file, not at a ";" line
 };
 
 // Opens `name` for reading.

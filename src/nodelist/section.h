@@ -2,7 +2,6 @@
 #ifndef NETDELT_NODELIST_SECTION_H_
 #define NETDELT_NODELIST_SECTION_H_
 
-#include <optional>
 #include <string>
 
 #include "nodelist/nodelist_reader.h"
@@ -10,15 +9,21 @@
 // Moves the reader onto the line that begins "Zone," `zone` ",". Error 62 when there is none.
 void seekZone(NodelistReader& reader, const std::string& zone);
 
-// Moves the reader on to the line that begins "Host," `net` ",", or with `net` absent (MAKENL
-// mode) to the first line that begins "Host,". Error 62 when there is none.
-void seekHost(NodelistReader& reader, const std::optional<std::string>& net);
+// MAKENL mode: moves the reader on to the first line that begins "Host,", whatever its net.
+// Error 62 when there is none.
+void seekFirstHost(NodelistReader& reader);
 
-// True when the line in hand is exactly ";".
+// Nodelist mode: moves the reader on from the zone's Zone line to the line that begins "Host,"
+// `net` ",". Error 62 when the file ends first, or when another line that begins "Zone," comes
+// first (the net is not in this zone).
+void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::string& net);
+
+// True when the line in hand is exactly ";", or the section ended at the end of the file.
 bool atSectionEnd(const NodelistReader& reader);
 
 // Moves on to the section's next line that is not a comment (a line that begins with ";" and
-// is more than ";"); error 62 when the file ends first.
+// is more than ";"). At the end of the file (no byte left, or a Ctrl-Z next) the section ends
+// there when a Ctrl-Z is next or the line in hand is a comment; otherwise error 62.
 void advanceInSection(NodelistReader& reader, const char* place);
 
 #endif  // NETDELT_NODELIST_SECTION_H_

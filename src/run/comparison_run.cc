@@ -1,14 +1,17 @@
 #include "run/comparison_run.h"
 
+#include "base/console.h"
 #include "base/temporary_file.h"
 #include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
+#include "run/error_explanation.h"
 
 void compareEntry(Comparison& comparison, const std::string& line) {
   const std::string& net = comparison.settings.net;
   EntryHead head = parseEntryHead(line);
   std::int32_t position = findNode(comparison.index, head.nodeNumber);
+  ++comparison.entries;
 
   if (position == 0) {
     // A new node starts Listed even when its line says DOWN.
@@ -19,6 +22,7 @@ void compareEntry(Comparison& comparison, const std::string& line) {
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
     comparison.records.push_back(record);
+    ++comparison.newNodes;
     writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
     return;
   }
@@ -55,26 +59,50 @@ void sweepUnmatched(Comparison& comparison) {
     NodeRecord& record = comparison.records[position - 1];
     if (record.status != removed) {
       record.status = removed;
+      ++comparison.disappeared;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net, record);
     }
     markHandled(comparison.index, position);
   }
 }
 
-void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings,
+namespace {
+
+// Most of the net gone and most of the section new: the section and the records are of two
+// different nets, and the run has just reported one net replaced by the other.
+void warnOfAnotherNet(const Comparison& comparison) {
+  std::int64_t records = comparison.index.size;
+  constexpr std::int64_t kSmallestNet = 10;
+  if (records < kSmallestNet || comparison.entries < kSmallestNet) return;
+  if (comparison.disappeared * 2 <= records || comparison.newNodes * 2 <= comparison.entries) return;
+  const RunSettings& settings = comparison.settings;
+  printError(messageLine(std::to_string(comparison.disappeared) + " of the " + std::to_string(records) +
+                         " records of " + settings.dataFileName + " disappeared and " +
+                         std::to_string(comparison.newNodes) + " of the " + std::to_string(comparison.entries) +
+                         " entries are new: " + settings.dataFileName + " may belong to another net than " +
+                         settings.zone + ":" + settings.net + "; check the D option"));
+}
+
+}  // namespace
+
+void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, SectionWatch& watch,
                    const platform::LocalTime& now) {
+  const RunSettings& settings = watch.settings;
   Comparison comparison{report, settings, createNodeIndex(data), {}};
   writeReportHeader(report, settings.zone, settings.net, now);
-  comparison.records = readAllRecords(data, "runComparison");
+  comparison.records = std::move(data.records);
   loadNodeIndex(comparison.index, comparison.records);
 
   while (!atSectionEnd(reader)) {
     compareEntry(comparison, reader.currentLine);
     advanceInSection(reader, "runComparison");
+    watchSectionLine(watch, reader);
   }
+  finishSection(watch, reader);
   closeNodelistReader(reader, "runComparison");
 
   sweepUnmatched(comparison);
+  warnOfAnotherNet(comparison);
   const char* place = "compactDataFile";
   File copy = compactRecords(comparison.records, temporaryNameBeside(settings.dataFileName),
                              [&](const NodeRecord& record) {

@@ -8,16 +8,6 @@
 
 namespace {
 
-std::string quoted(std::string_view text) {
-  // A whole line of a nodelist can be long; its start tells which line it is.
-  constexpr std::size_t kShown = 60;
-  std::string result(1, '"');
-  result.append(text.substr(0, kShown));
-  if (text.size() > kShown) result.append("...");
-  result.push_back('"');
-  return result;
-}
-
 std::string netText(const RunContext& context) { return context.zone + ":" + context.net; }
 
 // The source file as the user knows it: MAKENL mode reads a converted copy of MAKENL.CTL.
@@ -50,14 +40,6 @@ std::string whatTheSourceIs(const RunContext& context) {
   if (startsWith("-lh", 2)) return name + " is an LHA archive, not a nodelist: unpack it";
   if (head.size() > 1 && head[0] == 0x1a && head[1] >= 1 && head[1] <= 20) {
     return name + " is an ARC archive, not a nodelist: unpack it";
-  }
-  bool lineFeed = false, carriageReturn = false;
-  for (char byte : head) {
-    lineFeed = lineFeed || byte == '\n';
-    carriageReturn = carriageReturn || byte == '\r';
-  }
-  if (lineFeed && !carriageReturn) {
-    return name + " has no CR LF line ends (LF only): convert it with unix2dos";
   }
   return "";
 }
@@ -124,17 +106,17 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
   switch (error.number) {
     case errors::MissingField:
       if (place == "parseEntryHead") {
-        return lineText(context) + " has no node number between two commas: " + quoted(context.currentLine);
+        return lineText(context) + " has no node number between two commas: " + quotedLine(context.currentLine);
       }
-      return lineText(context) + " has fewer than five commas: " + quoted(context.currentLine);
+      return lineText(context) + " has fewer than five commas: " + quotedLine(context.currentLine);
     case errors::NumberOutOfRange:
       if (place == "writeReportHeader") {
-        return "zone and net " + quoted(netText(context)) + " are too long for the report's title";
+        return "zone and net " + quotedLine(netText(context)) + " are too long for the report's title";
       }
-      if (place == "findNode") {
-        return lineText(context) + " has a node number outside 0 to 65535: " + quoted(context.currentLine);
+      if (place == "findNode" || place == "buildDatabase") {
+        return lineText(context) + " has a node number outside 0 to 65535: " + quotedLine(context.currentLine);
       }
-      return lineText(context) + " has a node number beyond any range: " + quoted(context.currentLine);
+      return lineText(context) + " has a node number beyond any range: " + quotedLine(context.currentLine);
     case errors::OutOfMemory:
       return "memory ran out: a line of " + sourceText(context) + " may be too long to hold";
     case errors::UnusableDataFile:
@@ -155,8 +137,9 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
         return data + " gave fewer bytes than its length: another program changed it during the run; run again";
       }
       if (context.inSection) {
-        return "the section of net " + netText(context) + " runs to the end of " + sourceText(context) +
-               " without a line \";\": the file may be cut short; fetch it again";
+        return sourceText(context) + " ends inside net " + netText(context) + " after line " +
+               std::to_string(context.lineNumber) + ", with no \";\" line and no end-of-file mark: it may be cut "
+               "short; fetch it again";
       }
       break;
     case errors::FileInUse:
@@ -174,6 +157,16 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
   }
   if (error.file.empty()) return "error " + std::to_string(error.number) + " in " + place;
   return explainFileError(error.number, error.file);
+}
+
+std::string quotedLine(std::string_view text) {
+  // A whole line of a nodelist can be long; its start tells which line it is.
+  constexpr std::size_t kShown = 60;
+  std::string result(1, '"');
+  result.append(text.substr(0, kShown));
+  if (text.size() > kShown) result.append("...");
+  result.push_back('"');
+  return result;
 }
 
 std::string oneLine(std::string_view text) {

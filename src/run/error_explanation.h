@@ -26,6 +26,9 @@ struct RunContext {
 // The words for `error` (without the "netdelt: " in front).
 std::string explainFatalError(const FatalError& error, const RunContext& context);
 
+// The start of a line in double quotes, "..." after it when it is longer.
+std::string quotedLine(std::string_view text);
+
 // `text` with every byte below 32 written as \xNN, so that it stays on one line.
 std::string oneLine(std::string_view text);
 

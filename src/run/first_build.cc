@@ -10,23 +10,32 @@
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
 
-void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, const RunSettings& settings) {
+void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, SectionWatch& watch) {
   const char* place = "buildDatabase";
+  const RunSettings& settings = watch.settings;
   printLine("Creating new data file");
   std::vector<NodeRecord> records;
   while (!atSectionEnd(reader)) {
-    NodelistEntry entry = parseEntry(reader.currentLine);
+    EntryHead head = parseEntryHead(reader.currentLine);
+    // Every later run looks each number up, and refuses one outside 16 bits: a record of such
+    // a number would stop every run after this one.
+    if (head.kind != EntryKind::Host && (head.nodeNumber < 0 || head.nodeNumber > 65535)) {
+      fatalError(errors::NumberOutOfRange, place);
+    }
+    EntryNames names = parseEntryNames(reader.currentLine);
     // Record numbers are 16 bits wide: the 32768th has none.
     if (static_cast<std::int64_t>(records.size()) == MaxRecords) fatalError(errors::TooManyRecords, place);
     NodeRecord record;
-    record.status = static_cast<std::uint8_t>(entry.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
-    record.nodeNumber = entry.kind == EntryKind::Host ? 0 : storedNodeNumber(entry.nodeNumber);
-    record.town = fitName(entry.town);
-    record.sysop = fitName(entry.sysop);
+    record.status = static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
+    record.nodeNumber = storedNodeNumber(head.nodeNumber);
+    record.town = fitName(names.town);
+    record.sysop = fitName(names.sysop);
     records.push_back(record);
     writeReportLine(report, ReportLineKind::Added, settings.net, record);
     advanceInSection(reader, place);
+    watchSectionLine(watch, reader);
   }
+  finishSection(watch, reader);
   closeNodelistReader(reader, "finishRun");
   closeText(report.out, "finishRun");
   File copy = compactRecords(records, temporaryNameBeside(settings.dataFileName), [](const NodeRecord&) {}, place);

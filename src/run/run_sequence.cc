@@ -23,6 +23,7 @@
 #include "run/distinct_files.h"
 #include "run/error_explanation.h"
 #include "run/first_build.h"
+#include "run/section_watch.h"
 
 namespace {
 
@@ -94,13 +95,15 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
     addFileInUse(inUse, reader.source.file, "openNodelistReader");
     if (settings.makenlMode) {
       printLine("Reading nodelist  . . .");
-      seekHost(reader, std::nullopt);
+      seekFirstHost(reader);
     } else {
       seekZone(reader, settings.zone);
       printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
-      seekHost(reader, settings.net);
+      seekHostInZone(reader, settings.zone, settings.net);
     }
     context.inSection = true;
+    SectionWatch watch{settings, context.sourceName};
+    if (settings.makenlMode) checkMakenlHost(watch, reader);
 
     settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat");
     context.dataFileName = settings.dataFileName;
@@ -117,9 +120,9 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
     ReportFile report = openReport(settings.reportFileName);
 
     if (data.length == 0) {
-      buildDatabase(data, reader, report, settings);
+      buildDatabase(data, reader, report, watch);
     } else {
-      runComparison(data, reader, report, settings, platform::localTime());
+      runComparison(data, reader, report, watch, platform::localTime());
     }
   } catch (FatalError&) {
     context.lineNumber = reader.lineNumber;

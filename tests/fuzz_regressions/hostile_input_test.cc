@@ -21,39 +21,48 @@ const std::string kFirst = ",1,First_BBS,Millbrook,Bo_Tanner,1-555-0101,9600,CM"
 std::string hostRecord() { return recordBytes(kListed, 0, "Ann Harrow", "Millbrook"); }
 
 // A Ctrl-Z in the middle of the section ends the nodelist there: the ";" behind it is never
-// read. Bytes that are no text (NUL, TAB, a lone LF, 8-bit) pass into the report as they
-// are. The stop keeps every report line written before it; the data file stays empty, so that
-// the next run is a first build again.
-TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionStopsWithTheRecordsSoFar) {
-  const std::string odd = std::string(",1,First_BBS,Mill") + '\0' + "brook\tWest,Bo\nTanner_\xff,1-555-0101,9600,CM";
-  const std::string oddLine = std::string("123/1 Bo\nTanner \xff, Mill") + '\0' + "brook\tWest added to database";
+// read, and the section ends at the mark as at a ";" line; one inside a line cuts that line
+// short. Bytes that are no text (NUL, TAB, SOH, 8-bit) pass into the report as they are. A
+// stop keeps every report line written before it; the data file stays empty, so that the next
+// run is a first build again.
+TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
+  const std::string odd = std::string(",1,First_BBS,Mill") + '\0' + "brook\tWest,Bo\x01Tanner_\xff,1-555-0101,9600,CM";
+  const std::string oddLine = std::string("123/1 Bo\x01Tanner \xff, Mill") + '\0' + "brook\tWest added to database";
+  const std::string oddRecord =
+      recordBytes(kListed, 1, "Bo\x01Tanner \xff", std::string("Mill") + '\0' + "brook\tWest");
   struct Case {
     const char* what;
     std::string afterHost;  // the nodelist from the line after the Host line on
-    std::string stop;
+    std::string stop;       // empty: the run completes
     int status;
     std::string report;
+    std::string data;
   };
   const std::vector<Case> cases = {
-      {"after a whole line", odd + kEndOfData + "\r\n;\r\n", "Error 62 buildDatabase\r\n", 62,
-       crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine})},
+      {"after a whole line", odd + kEndOfData + "\r\n;\r\n", "", 0,
+       crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine}), hostRecord() + oddRecord},
       {"inside a line", odd + "\r\nDown,2,Sec" + kEndOfData + "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n",
-       "Error 5 parseEntryNames\r\n", 5,
-       crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine})},
-      {"right after the Host line", kEndOfData + ";\r\n", "Error 62 buildDatabase\r\n", 62,
-       crlf({"123/0 Ann Harrow, Millbrook added to database"})},
+       "Error 5 parseEntryNames\r\n", 5, crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine}), ""},
+      {"right after the Host line", kEndOfData + ";\r\n", "", 0,
+       crlf({"123/0 Ann Harrow, Millbrook added to database"}), hostRecord()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     writeBytes(dir.file("NODELIST.001"), crlf({kZone, kHost}) + c.afterHost);
     RunResult run = runNetdelt(dir.path, {"9:123"});
-    EXPECT_EQ(run.out, bannerText() + crlf({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                                            "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT",
-                                            "Creating new data file"}));
-    expectFatalReport(run.err, c.stop);
+    std::vector<std::string> console = {"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                                        "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT",
+                                        "Creating new data file"};
+    if (c.stop.empty()) {
+      console.push_back("Elapsed: 0 seconds");
+      EXPECT_EQ(run.err, "");
+    } else {
+      expectFatalReport(run.err, c.stop);
+    }
+    EXPECT_EQ(run.out, bannerText() + crlf(console));
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), "");
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), c.data);
     EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
     EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
   }

@@ -279,13 +279,14 @@ TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
     if (call.fileName() == "NETDELT.DAT" && dataRead == 0) dataRead = call.occurrence;
   }
   ASSERT_NE(dataRead, 0);
+  // The records are read and checked at the open, before the report is.
   expectStop({"a short read of the data file",
               {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
               {"2:100"},
-              console(consoleUpToReport()),
-              "Error 62 runComparison\r\n",
+              console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT"}),
+              "Error 62 openDataFile\r\n",
               62,
-              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}, {"netdelt.txt", header()}},
+              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
               nullptr,
               injectAt("pread64", dataRead, "retval=0")});
 }

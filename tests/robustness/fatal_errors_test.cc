@@ -94,16 +94,10 @@ TEST(FatalErrors, Error6ForANumberOutOfRange) {
                      header() + crlf({kNode1MarkedDown})),
       comparisonStop("comparison, node 1E999 (beyond 32 bits)", huge, "Error 6 parseEntryHead\r\n", 6,
                      header()),
-      // A first build looks nothing up: -3 is stored as it is and the run ends normally.
-      {"first build, node -3",
-       {{"NODELIST.001", minusThree}},
-       {"2:100"},
-       console(buildEnd),
-       "",
-       0,
-       {{"NODELIST.001", minusThree},
-        {"netdelt.dat", kHostRecord + record(kListed, -3, "Neg Sysop", "Minus Town")},
-        {"netdelt.txt", crlf({kHostAdded, "100/-3 Neg Sysop, Minus Town added to database"})}}},
+      // A first build refuses what every later run would refuse, before the town and sysop.
+      firstBuildStop("first build, node -3", minusThree, "Error 6 buildDatabase\r\n", 6, crlf({kHostAdded})),
+      firstBuildStop("first build, node 65536 after a node down", tooHigh, "Error 6 buildDatabase\r\n", 6,
+                     crlf({kHostAdded, kNode1Added})),
       firstBuildStop("first build, node 1E999", buildHuge, "Error 6 parseEntryHead\r\n", 6,
                      crlf({kHostAdded, kNode1Added})),
       // 1 + 32716 + 51 characters of title: one more than its 16-bit length holds.
@@ -199,7 +193,6 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
   std::string noZone = crlf({"Zone,1,Zone_One,Far_Away,Zoe_Zonal,1-555,9600,CM", kHost, kNode1, ";"});
   std::string noNet = crlf({kZone, "Host,1000,Net_1000_Hub,Nearby,Nia_Nearby,1-555,9600,CM", kNode1, ";"});
   std::string unended = nodelist({kDown1}, false);
-  std::string endOfData = nodelist({kDown1}, false) + "\x1a;\r\n";
   std::string buildUnended = nodelist({kNode1}, false);
   std::string control = crlf({"; MAKENL control without a Host line", "MAKE NET 100", kNode1});
   Snapshot noChange = {{"netdelt.dat", kStored}};
@@ -219,8 +212,6 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
        62,
        {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}}},
       comparisonStop("comparison, no \";\" after the section", unended, "Error 62 runComparison\r\n", 62,
-                     header() + crlf({kNode1MarkedDown})),
-      comparisonStop("comparison, the data ends (Ctrl-Z) before the \";\"", endOfData, "Error 62 runComparison\r\n", 62,
                      header() + crlf({kNode1MarkedDown})),
       firstBuildStop("first build, no \";\" after the section", buildUnended, "Error 62 buildDatabase\r\n", 62,
                      crlf({kHostAdded, kNode1Added})),
@@ -586,7 +577,7 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
   };
   std::string list = nodelist({kNode1, kNode2});
   std::string zip = std::string("PK\x03\x04", 4) + std::string(40, '\0');
-  std::string lfOnly = ";A nodelist\nZone,2,Zone_Two\nHost,100,x,y,z,\n;\n";
+  std::string nextZone = crlf({";A nodelist", "Zone,2,Zone_Two", "Host,99,x,y,z,", ";", "Zone,3,Zone_Three", kHost, ";"});
   std::string tooMany;
   for (int node = 0; node < 32768; ++node) tooMany += record(kListed, static_cast<std::int16_t>(node), "S", "T");
   auto fullReport = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
@@ -642,11 +633,11 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
        {"2:100"},
        "Error 62 seekSection\r\n",
        "NODELIST.Z01 is a zip archive, not a nodelist: unpack it"},
-      {"62, LF-only line ends",
-       {{"NODELIST.001", lfOnly}},
+      {"62, the net is in the next zone only",
+       {{"NODELIST.001", nextZone}},
        {"2:100"},
        "Error 62 seekSection\r\n",
-       "NODELIST.001 has no CR LF line ends (LF only): convert it with unix2dos"},
+       "net 100 is not in zone 2 of NODELIST.001 (the next zone, line 5, begins before any \"Host,100,\" line)"},
       {"62, a zone or net token with a control byte",
        {{"NODELIST.001", list}},
        {"2:1\x01"},
@@ -661,8 +652,8 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
        {{"NODELIST.001", nodelist({kNode1}, false)}, {"netdelt.dat", kStored}},
        {"2:100"},
        "Error 62 runComparison\r\n",
-       "the section of net 2:100 runs to the end of NODELIST.001 without a line \";\": the file may be cut short; "
-       "fetch it again"},
+       "NODELIST.001 ends inside net 2:100 after line 4, with no \";\" line and no end-of-file mark: it may be cut "
+       "short; fetch it again"},
       {"64, the D option alone",
        {{"NODELIST.001", list}},
        {"D", "2:100"},

@@ -1,0 +1,53 @@
+#include "run/section_watch.h"
+
+#include <cstdio>
+
+#include "base/console.h"
+#include "base/upper_case.h"
+#include "nodelist/check_number.h"
+#include "run/error_explanation.h"
+
+namespace {
+
+void warn(const std::string& words) { printError(messageLine(words)); }
+
+std::string netText(const RunSettings& settings) { return settings.zone + ":" + settings.net; }
+
+std::string fiveDigits(std::uint16_t number) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(number));
+  return text;
+}
+
+}  // namespace
+
+void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
+  const std::string& line = reader.currentLine;
+  std::size_t first = line.find(',');
+  std::size_t second = line.find(',', first + 1);
+  std::string hostNet = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  if (hostNet == watch.settings.net) return;
+  warn("the Host line of " + watch.sourceName + " is net " + hostNet + "'s, not net " + watch.settings.net +
+       "'s of " + netText(watch.settings) + ": its nodes are read as net " + watch.settings.net + "'s");
+}
+
+void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
+  const std::string& line = reader.currentLine;
+  if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd) return;
+  std::string keyword = upperCase(std::string_view(line).substr(0, 4));
+  if (keyword != "HOST" && keyword != "ZONE" && keyword != "REGI") return;
+  watch.strayLineSeen = true;
+  const std::string& net = watch.settings.net;
+  std::string where = watch.settings.makenlMode ? "a line of " + watch.sourceName
+                                                : "line " + std::to_string(reader.lineNumber) + " of " + watch.sourceName;
+  warn(where + ", inside net " + netText(watch.settings) + ", begins another net or region (" + quotedLine(line) +
+       "): no \";\" line ends net " + net + " before it, so its nodes are read as net " + net + "'s");
+}
+
+void finishSection(const SectionWatch& watch, const NodelistReader& reader) {
+  if (!reader.endedAtFileEnd || watch.settings.makenlMode || reader.checkNumber.empty()) return;
+  std::uint16_t computed = computedCheckNumber(reader.source.file, "finishSection");
+  if (fiveDigits(computed) == reader.checkNumber) return;
+  warn(watch.sourceName + " says its check number is " + reader.checkNumber + ", its lines give " +
+       fiveDigits(computed) + ": it may be cut short or changed");
+}

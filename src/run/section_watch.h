@@ -1,0 +1,29 @@
+// What a run warns of as it reads the net's section: signs that the section is not the net's
+// alone, and an edition whose lines do not give its check number. Warnings are `netdelt: `
+// lines on standard error and change nothing else.
+#ifndef NETDELT_RUN_SECTION_WATCH_H_
+#define NETDELT_RUN_SECTION_WATCH_H_
+
+#include <string>
+
+#include "nodelist/nodelist_reader.h"
+#include "run/command_line.h"
+
+struct SectionWatch {
+  const RunSettings& settings;
+  std::string sourceName;    // the nodelist as found, or MAKENL.CTL
+  bool strayLineSeen = false;  // one warning per run is enough
+};
+
+// MAKENL mode: warns when the Host line in hand is another net's than the command line's.
+void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader);
+
+// Looks at the section's line in hand (after its Host line): a line that begins another net,
+// zone or region means no ";" closed the net before it.
+void watchSectionLine(SectionWatch& watch, const NodelistReader& reader);
+
+// After the section's last line, with the source still open: where the section ran to the end
+// of a nodelist whose first line states a check number, checks it.
+void finishSection(const SectionWatch& watch, const NodelistReader& reader);
+
+#endif  // NETDELT_RUN_SECTION_WATCH_H_
