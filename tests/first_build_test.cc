@@ -79,6 +79,55 @@ TEST(FirstBuildEndToEnd, AHostOnlySectionGivesOneRecordAndNoHeader) {
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(kListed, 0, "Ann Harrow", "Millbrook"));
 }
 
+// A number every later run would refuse (the index looks up 0 to 65535) stops the first build
+// at its line, before the names are read and before its Added line: no data file is left that
+// no later run could read.
+TEST(FirstBuildEndToEnd, RefusesANodeNumberNoLaterRunCouldLookUp) {
+  const std::string host = "Host,123,x,Millbrook,Ann_Harrow,";
+  const std::string hostAdded = "123/0 Ann Harrow, Millbrook added to database";
+  struct Case {
+    std::string line;
+    int status;  // 0: taken
+    std::string added;
+    std::string record;
+  };
+  const std::vector<Case> cases = {
+      {",-3,x", 6, "", ""},
+      {",-1,x,Dale,Ed,", 6, "", ""},
+      {",65536,x,Dale,Ed,", 6, "", ""},
+      {",70000,x,Dale,Ed,", 6, "", ""},
+      {",-0.6,x,Dale,Ed,", 6, "", ""},
+      {",65535.4,x,Dale,Ed,", 0, "123/-1 Ed, Dale added to database", recordBytes(kListed, -1, "Ed", "Dale")},
+      {",-0.4,x,Dale,Ed,", 0, "123/0 Ed, Dale added to database", recordBytes(kListed, 0, "Ed", "Dale")},
+      {"Down,40000,x,Dale,Ed,", 0, "123/-25536 Ed, Dale added to database", recordBytes(kDown, -25536, "Ed", "Dale")},
+  };
+  for (bool makenl : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.line + (makenl ? " in MAKENL.CTL" : " in the nodelist"));
+      ScratchDir dir;
+      if (makenl) {
+        writeBytes(dir.file("MAKENL.CTL"), crlf({host, c.line}));
+      } else {
+        writeBytes(dir.file("NODELIST.001"), crlf({"Zone,9,z", host, c.line, ";"}));
+      }
+      std::vector<std::string> arguments = {"9:123"};
+      if (makenl) arguments.insert(arguments.begin(), "MAKENL");
+      RunResult run = runNetdelt(dir.path, arguments);
+      EXPECT_EQ(run.status, c.status);
+      if (c.status == 0) {
+        EXPECT_EQ(readBytes(dir.file("netdelt.txt")), crlf({hostAdded, c.added}));
+        EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(kListed, 0, "Ann Harrow", "Millbrook") + c.record);
+        continue;
+      }
+      std::string where = makenl ? "a line of MAKENL.CTL" : "line 3 of NODELIST.001";
+      EXPECT_EQ(expectFatalReport(run.err, "Error 6 buildDatabase\r\n"),
+                where + ", inside net 9:123, has a node number outside 0 to 65535: \"" + c.line + "\"");
+      EXPECT_EQ(readBytes(dir.file("netdelt.txt")), crlf({hostAdded}));
+      EXPECT_EQ(readBytes(dir.file("netdelt.dat")), "");
+    }
+  }
+}
+
 TEST(MakenlComparisonEndToEnd, TheCompactedCopyTakesTheConvertedCopysName) {
   ScratchDir dir;
   writeBytes(dir.file("MAKENL.CTL"), crlf({"Host,5,x,Millbrook,Ann_Harrow,", ",2,x,Dale,Bo,"}));

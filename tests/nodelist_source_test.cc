@@ -109,6 +109,9 @@ TEST(PositioningEndToEnd, AKeyTheSourceLacksIsErrorSixtyTwo) {
       {{"10:78"}, "NODELIST.001", kNodelist, reading, ""},
       // A net missing from its zone is not taken from the next zone.
       {{"9:77"}, "NODELIST.001", kNodelist, reading, ""},
+      // A second Zone line of the same zone ends the search too.
+      {{"9:55"}, "NODELIST.001", crlf({"Zone,9,a", "Host,1,x,y,z,", ";", "Zone,9,again", "Host,55,x,y,z,", ";"}),
+       reading, ""},
       // A segment file of one net holds no Zone line.
       {{"9:123"}, "NODELIST.001", crlf({"Host,123,a,b,c,", ";"}), "", ""},
       // A Ctrl-Z hides the rest of the file.
