@@ -1,5 +1,5 @@
 // The line reader on hostile bytes. The first input byte picks the read buffer's size (1..64),
-// so that a CR LF, a Ctrl-Z or the file's end falls on every side of a refill; the rest is the
+// so that a CR LF, a LF, a Ctrl-Z or the file's end falls on every side of a refill; the rest is the
 // file. The lines read must be exactly the lines the reading rules give, and the source must
 // then be at its end, with a further read stopping with error 62.
 #include <cstddef>
@@ -20,20 +20,20 @@ constexpr char kLineFeed = 10;
 constexpr char kEndOfData = 26;
 
 // The rules written out plainly: the data is everything before the first Ctrl-Z; a line ends at
-// a CR (with one LF right after it eaten) or at the end of the data.
+// a CR (with one LF right after it eaten), at a LF alone, or at the end of the data.
 std::vector<std::string> expectedLines(std::string_view file) {
   std::string_view data = file.substr(0, file.find(kEndOfData));
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < data.size()) {
-    std::size_t cr = data.find(kCarriageReturn, at);
-    if (cr == std::string_view::npos) {
+    std::size_t end = data.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
       lines.emplace_back(data.substr(at));
       break;
     }
-    lines.emplace_back(data.substr(at, cr - at));
-    at = cr + 1;
-    if (at < data.size() && data[at] == kLineFeed) ++at;
+    lines.emplace_back(data.substr(at, end - at));
+    at = end + 1;
+    if (data[end] == kCarriageReturn && at < data.size() && data[at] == kLineFeed) ++at;
   }
   return lines;
 }
@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const std::string& line : lines) {
     FUZZ_CHECK(line.find(kCarriageReturn) == std::string::npos, data, size);
+    FUZZ_CHECK(line.find(kLineFeed) == std::string::npos, data, size);
     FUZZ_CHECK(line.find(kEndOfData) == std::string::npos, data, size);
   }
   FUZZ_CHECK(lines == expectedLines(file), data, size);
@@ -85,9 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(&line == &lines.back(), data, size);  // only the last line ends with the data
       break;
     }
-    FUZZ_CHECK(rest[0] == kCarriageReturn, data, size);
+    FUZZ_CHECK(rest[0] == kCarriageReturn || rest[0] == kLineFeed, data, size);
+    bool carriageReturn = rest[0] == kCarriageReturn;
     rest.remove_prefix(1);
-    if (!rest.empty() && rest[0] == kLineFeed) rest.remove_prefix(1);
+    if (carriageReturn && !rest.empty() && rest[0] == kLineFeed) rest.remove_prefix(1);
   }
   FUZZ_CHECK(rest.empty(), data, size);
   return 0;
