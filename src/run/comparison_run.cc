@@ -1,11 +1,10 @@
 #include "run/comparison_run.h"
 
-#include "base/console.h"
 #include "base/temporary_file.h"
 #include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
-#include "run/error_explanation.h"
+#include "run/warnings.h"
 
 void compareEntry(Comparison& comparison, const std::string& line) {
   const std::string& net = comparison.settings.net;
@@ -76,11 +75,10 @@ void warnOfAnotherNet(const Comparison& comparison) {
   if (records < kSmallestNet || comparison.entries < kSmallestNet) return;
   if (comparison.disappeared * 2 <= records || comparison.newNodes * 2 <= comparison.entries) return;
   const RunSettings& settings = comparison.settings;
-  printError(messageLine(std::to_string(comparison.disappeared) + " of the " + std::to_string(records) +
-                         " records of " + settings.dataFileName + " disappeared and " +
-                         std::to_string(comparison.newNodes) + " of the " + std::to_string(comparison.entries) +
-                         " entries are new: " + settings.dataFileName + " may belong to another net than " +
-                         settings.zone + ":" + settings.net + "; check the D option"));
+  warn(std::to_string(comparison.disappeared) + " of the " + std::to_string(records) + " records of " +
+       settings.dataFileName + " disappeared and " + std::to_string(comparison.newNodes) + " of the " +
+       std::to_string(comparison.entries) + " entries are new: " + settings.dataFileName +
+       " may belong to another net than " + settings.zone + ":" + settings.net + "; check the D option");
 }
 
 }  // namespace

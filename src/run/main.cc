@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "run/error_explanation.h"
 #include "run/run_sequence.h"
+#include "run/warnings.h"
 
 int main(int argc, char** argv) {
   platform::initProcess();
@@ -23,14 +24,15 @@ int main(int argc, char** argv) {
     return runNetdelt(commandTail);
   } catch (const EarlyEnd& end) {
     if (!end.detail.empty()) printError(messageLine(end.detail));
+    printError(takeWarningLines());
     return end.status;
   } catch (const FatalError& error) {
-    // Scripts read the first line; the second says it in words.
-    printError(fatalReportLine(error) + messageLine(error.detail));
+    // Scripts read the first line; the second says it in words, and warnings come after them.
+    printError(fatalReportLine(error) + messageLine(error.detail) + takeWarningLines());
     return error.number;
   } catch (const std::bad_alloc&) {
     FatalError error{errors::OutOfMemory, "memory", "", "memory ran out"};
-    printError(fatalReportLine(error) + messageLine(error.detail));
+    printError(fatalReportLine(error) + messageLine(error.detail) + takeWarningLines());
     return error.number;
   }
 }

@@ -24,6 +24,7 @@
 #include "run/error_explanation.h"
 #include "run/first_build.h"
 #include "run/section_watch.h"
+#include "run/warnings.h"
 
 namespace {
 
@@ -204,5 +205,6 @@ int runNetdelt(const std::string& commandTail) {
     throw error;
   }
   printLine("Elapsed:" + elapsedText(platform::monotonicSeconds() - start) + " seconds");
+  printError(takeWarningLines());
   return 0;
 }

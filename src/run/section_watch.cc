@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
-#include "base/console.h"
 #include "base/upper_case.h"
 #include "nodelist/check_number.h"
 #include "run/error_explanation.h"
+#include "run/warnings.h"
 
 namespace {
-
-void warn(const std::string& words) { printError(messageLine(words)); }
 
 std::string netText(const RunSettings& settings) { return settings.zone + ":" + settings.net; }
 
