@@ -139,6 +139,22 @@ SurroundingNets makeSurroundingNets() {
   return nets;
 }
 
+SurroundingNets makeLongListNets() {
+  SurroundingNets nets;
+  std::string& before = nets.before;
+  before.reserve(44u << 20);
+  before += ";A Long nodelist for the benchmark -- invented nets, invented people\r\n";
+  before += ";\r\n";
+  for (int zone = 1; zone <= 8; ++zone) {
+    before += "Zone," + std::to_string(zone) + ",Zone_" + std::to_string(zone) + "_Coordinator,Millbrook," +
+              sysopName(static_cast<std::uint64_t>(zone), static_cast<std::uint64_t>(zone) * 3u) +
+              ",1-555-0001,9600,CM\r\n";
+    for (int net = 100; net < 225; ++net) addNet(before, zone, net, 700);
+  }
+  before += "Zone,9,Zone_9_Coordinator,Millbrook,Greta_Lowden,1-555-0009,9600,CM\r\n";
+  return nets;
+}
+
 std::string makeSection(SectionKind kind, int entries) {
   std::string out;
   out.reserve(static_cast<std::size_t>(entries) * 72u + 128u);

@@ -27,6 +27,11 @@ struct SurroundingNets {
 
 SurroundingNets makeSurroundingNets();
 
+// The nets of a long list that ends with the wanted one: 1,000 nets of 700 nodes in zones 1 to 8
+// (zone 1 has a net 123 too), then zone 9's Zone line; nothing follows the wanted net. About
+// 45 MB, for the time the seek to the wanted net takes.
+SurroundingNets makeLongListNets();
+
 // The wanted net's section, Host line to the ";" line, for a net of `entries` lines in the
 // first edition (Host included).
 std::string makeSection(SectionKind kind, int entries);

@@ -1,10 +1,13 @@
 // netdelt_bench: times whole runs of the netdelt program on generated nodelists and sets each
-// time beside the floor, the time that cat, cp and head take to read and write the same bytes.
+// time beside three others on the same inputs: the durable floor (durable_floor: read the inputs,
+// write the changed files' sizes, sync, rename, sync the directory), the cat floor (cat, cp and
+// head read and write the same bytes, with no sync) and GNU diff of the net's two sections.
 //
-//   netdelt_bench [--runs=R] [--sizes=300,3000,32767] [--scratch=DIR] [--keep] [netdelt ...]
+//   netdelt_bench [--runs=R] [--sizes=3000,32767] [--scratch=DIR] [--keep] [netdelt ...]
 //
-// With more than one program (two builds, say), every cell times them in turn, run by run,
-// so that the load of the machine falls on all of them alike.
+// Every round of a cell runs each of them once, one after the other, so that the load of the
+// machine falls on all of them alike; with more than one program (two builds, say), each is
+// timed in every round.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,27 +24,41 @@
 #ifndef NETDELT_BINARY
 #define NETDELT_BINARY "netdelt"
 #endif
+#ifndef DURABLE_FLOOR_BINARY
+#define DURABLE_FLOOR_BINARY "durable_floor"
+#endif
 
 namespace {
 
 struct Options {
   std::vector<std::string> programs;
   int runs = 11;
-  std::vector<int> sizes = {300, 3000, 32767};
+  std::vector<int> sizes = {3000, 32767};
   std::string scratch;
   bool keep = false;
+};
+
+// Which nets stand around the wanted one in the nodelist.
+enum class Layout {
+  Usual,     // 4 MB of nets, most of them before the wanted one
+  LongList,  // 1,000 nets of 700 nodes (45 MB) before it, none after
 };
 
 struct CaseSpec {
   const char* name;
   SectionKind section;
   bool firstBuild;  // no data file: the run builds it; otherwise it compares with the first edition's
+  Layout layout;
 };
 
 const CaseSpec kCases[] = {
-    {"build", SectionKind::First, true},       {"changed", SectionKind::Changed, false},
-    {"gone", SectionKind::AllGone, false},     {"new", SectionKind::AllNew, false},
-    {"reverse", SectionKind::Reversed, false},
+    {"build", SectionKind::First, true, Layout::Usual},
+    {"changed", SectionKind::Changed, false, Layout::Usual},
+    {"gone", SectionKind::AllGone, false, Layout::Usual},
+    {"new", SectionKind::AllNew, false, Layout::Usual},
+    {"reverse", SectionKind::Reversed, false, Layout::Usual},
+    {"unchanged", SectionKind::First, false, Layout::Usual},
+    {"long", SectionKind::Changed, false, Layout::LongList},
 };
 
 struct Spread {
@@ -52,9 +69,10 @@ struct CaseResult {
   std::string name;
   int entries = 0;
   int program = 0;  // index into Options::programs
-  Spread time, floor;
+  Spread time, durableFloor, catFloor, diff;
   long peakKilobytes = 0;
   long long nodelistBytes = 0, dataBytes = 0, reportBytes = 0;
+  bool dataChanged = true;  // the run left other data file bytes than it found (or built one)
   unsigned long long dataDigest = 0, reportDigest = 0;
 };
 
@@ -113,7 +131,7 @@ Options parseOptions(int argc, char** argv) {
       options.keep = true;
     } else if (argument.rfind("--", 0) == 0) {
       fail("unknown option " + argument +
-           "\nusage: netdelt_bench [--runs=R] [--sizes=300,3000,32767] [--scratch=DIR] [--keep] [netdelt ...]");
+           "\nusage: netdelt_bench [--runs=R] [--sizes=3000,32767] [--scratch=DIR] [--keep] [netdelt ...]");
     } else {
       options.programs.push_back(argument);
     }
@@ -125,8 +143,9 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
-// One case of one size: its directory holds the edition as NODELIST.001 and, before every
-// timed run, a fresh copy of the first edition's data file, with every earlier write on disk.
+// One case of one size: its directory holds the edition as NODELIST.001, the net's section of
+// the first edition and of this one for diff, and, before every timed run, a fresh copy of the
+// first edition's data file, with every earlier write on disk.
 struct CaseRunner {
   const Options& options;
   std::string directory;
@@ -136,11 +155,10 @@ struct CaseRunner {
   std::string path(const char* name) const { return directory + "/" + name; }
 
   void prepare() const {
-    removeIfPresent(path("netdelt.txt"));
-    removeIfPresent(path("netdelt.$$$"));
-    removeIfPresent(path("netdelt.dat"));
-    removeIfPresent(path("floor.dat"));
-    removeIfPresent(path("floor.txt"));
+    for (const char* name : {"netdelt.txt", "netdelt.$$$", "netdelt.dat", "floor.dat", "floor.txt", "diff.out",
+                             "netdelt.dat.floor", "netdelt.txt.floor"}) {
+      removeIfPresent(path(name));
+    }
     if (!baseData.empty() && !copyFile(baseData, path("netdelt.dat"))) fail("cannot copy the data file");
     settleFiles(directory);
   }
@@ -154,9 +172,23 @@ struct CaseRunner {
     return run;
   }
 
+  // Reads the nodelist and the data file, then writes, syncs and renames into place the report
+  // and, when the run changed it, the data file: what netdelt must do at the least, in the same
+  // directory, over the same old files.
+  double runDurableFloor(bool dataChanged, long long dataBytes, long long reportBytes) const {
+    std::vector<std::string> arguments = {DURABLE_FLOOR_BINARY};
+    if (dataChanged) arguments.push_back("--write=netdelt.dat:" + std::to_string(dataBytes));
+    arguments.push_back("--write=netdelt.txt:" + std::to_string(reportBytes));
+    arguments.push_back("NODELIST.001");
+    if (!baseData.empty()) arguments.push_back("netdelt.dat");
+    ProcessRun run = runProcess(arguments, directory, "/dev/null", path("floor.err"));
+    if (run.exitStatus != 0) fail("the durable floor failed in " + directory + ": " + readWholeFile(path("floor.err")));
+    return run.seconds;
+  }
+
   // cat reads the nodelist, cp reads and writes the data file (on a first build head writes
   // the data file's size), head writes the report's size.
-  double runFloor(long long dataBytes, long long reportBytes) const {
+  double runCatFloor(long long dataBytes, long long reportBytes) const {
     double seconds = 0;
     std::vector<ProcessRun> runs;
     runs.push_back(runProcess({"cat", "NODELIST.001"}, directory));
@@ -173,20 +205,52 @@ struct CaseRunner {
     }
     return seconds;
   }
+
+  // diff old.section new.section > diff.out: a user's other way to see what changed.
+  double runDiff() const {
+    ProcessRun run = runProcess({"diff", "old.section", "new.section"}, directory, path("diff.out"));
+    if (run.exitStatus != 0 && run.exitStatus != 1) fail("diff failed in " + directory);
+    return run.seconds;
+  }
 };
+
+std::string nodelistOf(const SurroundingNets& nets, SectionKind section, int entries) {
+  return nets.before + makeSection(section, entries) + nets.after;
+}
+
+// Builds the first edition's data file of a layout with the first program, untimed, and keeps
+// it as `into`: the data file every comparison case of that layout starts from.
+void makeBaseData(const Options& options, const std::string& directory, const SurroundingNets& nets, int entries,
+                  const std::string& into) {
+  makeDirectory(directory);
+  CaseRunner runner{options, directory, ""};
+  if (!writeWholeFile(runner.path("NODELIST.001"), nodelistOf(nets, SectionKind::First, entries))) {
+    fail("cannot write the nodelist");
+  }
+  runner.prepare();
+  runner.runNetdelt(options.programs[0]);
+  if (!copyFile(runner.path("netdelt.dat"), into)) fail("cannot keep the first data file");
+  removeIfPresent(runner.path("NODELIST.001"));
+}
 
 // One result per program, in the order of Options::programs.
 std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shape, int entries,
-                                    const std::string& sizeDirectory, const SurroundingNets& nets) {
-  CaseRunner runner{options, sizeDirectory + "/" + shape.name, shape.firstBuild ? "" : sizeDirectory + "/first.dat"};
+                                    const std::string& sizeDirectory, const SurroundingNets& nets,
+                                    const std::string& baseData) {
+  CaseRunner runner{options, sizeDirectory + "/" + shape.name, shape.firstBuild ? "" : baseData};
   makeDirectory(runner.directory);
-  std::string nodelist = nets.before + makeSection(shape.section, entries) + nets.after;
+  std::string nodelist = nodelistOf(nets, shape.section, entries);
   if (!writeWholeFile(runner.path("NODELIST.001"), nodelist)) fail("cannot write the nodelist");
   long long nodelistBytes = static_cast<long long>(nodelist.size());
   nodelist = std::string();
+  if (!writeWholeFile(runner.path("old.section"), shape.firstBuild ? "" : makeSection(SectionKind::First, entries)) ||
+      !writeWholeFile(runner.path("new.section"), makeSection(shape.section, entries))) {
+    fail("cannot write the sections");
+  }
+  unsigned long long baseDigest = runner.baseData.empty() ? 0 : digestOf(readWholeFile(runner.baseData));
 
   // An untimed run of each program gives the outputs every timed run must repeat, and warms
-  // the caches. The first program's first build is the data file of the comparison cases.
+  // the caches.
   std::vector<CaseResult> results(options.programs.size());
   for (std::size_t k = 0; k < options.programs.size(); ++k) {
     CaseResult& result = results[k];
@@ -202,13 +266,18 @@ std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shap
     result.reportBytes = static_cast<long long>(report.size());
     result.dataDigest = digestOf(data);
     result.reportDigest = digestOf(reportBody(report));
-    if (k == 0 && shape.firstBuild && !copyFile(runner.path("netdelt.dat"), sizeDirectory + "/first.dat")) {
-      fail("cannot keep the first data file");
-    }
+    result.dataChanged = runner.baseData.empty() || result.dataDigest != baseDigest;
   }
+  // The floors write what the first program wrote.
+  const CaseResult& model = results[0];
+  runner.prepare();
+  runner.runDurableFloor(model.dataChanged, model.dataBytes, model.reportBytes);
+  runner.prepare();
+  runner.runCatFloor(model.dataBytes, model.reportBytes);
+  runner.runDiff();
 
   std::vector<std::vector<double>> times(options.programs.size());
-  std::vector<double> floors;
+  std::vector<double> durableFloors, catFloors, diffs;
   for (int run = 0; run < options.runs; ++run) {
     for (std::size_t k = 0; k < options.programs.size(); ++k) {
       CaseResult& result = results[k];
@@ -222,18 +291,24 @@ std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shap
       }
     }
     runner.prepare();
-    floors.push_back(runner.runFloor(results[0].dataBytes, results[0].reportBytes));
+    durableFloors.push_back(runner.runDurableFloor(model.dataChanged, model.dataBytes, model.reportBytes));
+    runner.prepare();
+    catFloors.push_back(runner.runCatFloor(model.dataBytes, model.reportBytes));
+    runner.prepare();
+    diffs.push_back(runner.runDiff());
   }
   for (std::size_t k = 0; k < options.programs.size(); ++k) {
     results[k].time = spreadOf(times[k]);
-    results[k].floor = spreadOf(floors);
+    results[k].durableFloor = spreadOf(durableFloors);
+    results[k].catFloor = spreadOf(catFloors);
+    results[k].diff = spreadOf(diffs);
   }
   return results;
 }
 
 std::string milliseconds(const Spread& spread) {
   char text[64];
-  std::snprintf(text, sizeof text, "%8.2f (%.2f-%.2f)", spread.median * 1e3, spread.low * 1e3, spread.high * 1e3);
+  std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", spread.median * 1e3, spread.low * 1e3, spread.high * 1e3);
   return text;
 }
 
@@ -244,39 +319,61 @@ const CaseResult* find(const std::vector<CaseResult>& results, const std::string
   return nullptr;
 }
 
+double megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
+
+// time(N = 32767) / time(N = 3000) of the same case and program; 0 when either is missing.
+double growthOf(const std::vector<CaseResult>& results, const CaseResult& result) {
+  const CaseResult* smaller = find(results, result.name, 3000, result.program);
+  if (result.entries != 32767 || smaller == nullptr) return 0;
+  return result.time.median / smaller->time.median;
+}
+
 void printTable(const std::vector<CaseResult>& results, const Options& options) {
   bool several = options.programs.size() > 1;
+  auto programColumn = [&](const CaseResult& result) {
+    return several ? " " + std::to_string(result.program + 1) + "  " : std::string();
+  };
   if (several) {
     for (std::size_t k = 0; k < options.programs.size(); ++k) {
       std::printf("program %zu: %s\n", k + 1, options.programs[k].c_str());
     }
     std::printf("\n");
   }
-  std::printf("%-8s %6s %s %-26s %-26s %10s %8s %7s\n", "case", "N", several ? "prog" : "", "time ms median (min-max)",
-              "floor ms median (min-max)", "time/floor", "peak MB", "growth");
+  std::printf("%-9s %6s %s%9s %9s %9s %9s %9s %9s %9s %8s %7s  %s\n", "case", "N", several ? "prog " : "",
+              "time ms", "durable", "cat", "diff", "time /", "time /", "time /", "peak MB", "growth", "floor writes");
+  std::printf("%-9s %6s %s%9s %9s %9s %9s %9s %9s %9s %8s %7s\n", "", "", several ? "     " : "", "", "floor ms",
+              "floor ms", "ms", "durable", "cat", "diff", "", "");
   for (const CaseResult& result : results) {
-    std::string growth = "";
-    const CaseResult* smaller = find(results, result.name, 3000, result.program);
-    if (result.entries == 32767 && smaller != nullptr) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%.1f", result.time.median / smaller->time.median);
-      growth = text;
-    }
-    std::string program = several ? "  " + std::to_string(result.program + 1) + " " : "";
-    std::printf("%-8s %6d %s %-26s %-26s %10.2f %8.1f %7s\n", result.name.c_str(), result.entries, program.c_str(),
-                milliseconds(result.time).c_str(), milliseconds(result.floor).c_str(),
-                result.time.median / result.floor.median, static_cast<double>(result.peakKilobytes) / 1024.0,
-                growth.c_str());
+    double growth = growthOf(results, result);
+    char growthText[16] = "";
+    if (growth > 0) std::snprintf(growthText, sizeof growthText, "%.1f", growth);
+    std::printf("%-9s %6d %s%9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.1f %7s  %s\n", result.name.c_str(),
+                result.entries, programColumn(result).c_str(), result.time.median * 1e3,
+                result.durableFloor.median * 1e3, result.catFloor.median * 1e3, result.diff.median * 1e3,
+                result.time.median / result.durableFloor.median, result.time.median / result.catFloor.median,
+                result.time.median / result.diff.median, megabytes(result.peakKilobytes), growthText,
+                result.dataChanged ? "data file and report" : "report only");
   }
-  std::printf("\n%d timed runs per cell; growth = time(N=32767) / time(N=3000).\n\n", options.runs);
+  std::printf("\nMedians of %d rounds; every round runs each netdelt, the durable floor, the cat floor and diff once.\n",
+              options.runs);
+  std::printf("growth = time(N=32767) / time(N=3000).\n\n");
 
-  std::printf("%-8s %6s %s %14s %12s %12s  %-16s %-16s\n", "case", "N", several ? "prog" : "", "nodelist bytes",
+  std::printf("%-9s %6s %s%-24s %-24s %-24s %-24s\n", "case", "N", several ? "prog " : "",
+              "time ms median (min-max)", "durable floor ms", "cat floor ms", "diff ms");
+  for (const CaseResult& result : results) {
+    std::printf("%-9s %6d %s%-24s %-24s %-24s %-24s\n", result.name.c_str(), result.entries,
+                programColumn(result).c_str(), milliseconds(result.time).c_str(),
+                milliseconds(result.durableFloor).c_str(), milliseconds(result.catFloor).c_str(),
+                milliseconds(result.diff).c_str());
+  }
+  std::printf("\n");
+
+  std::printf("%-9s %6s %s%14s %12s %12s  %-16s %-16s\n", "case", "N", several ? "prog " : "", "nodelist bytes",
               "data bytes", "report bytes", "data digest", "report digest");
   for (const CaseResult& result : results) {
-    std::string program = several ? "  " + std::to_string(result.program + 1) + " " : "";
-    std::printf("%-8s %6d %s %14lld %12lld %12lld  %016llx %016llx\n", result.name.c_str(), result.entries,
-                program.c_str(), result.nodelistBytes, result.dataBytes, result.reportBytes, result.dataDigest,
-                result.reportDigest);
+    std::printf("%-9s %6d %s%14lld %12lld %12lld  %016llx %016llx\n", result.name.c_str(), result.entries,
+                programColumn(result).c_str(), result.nodelistBytes, result.dataBytes, result.reportBytes,
+                result.dataDigest, result.reportDigest);
   }
   std::printf("(the report digest leaves out the title line, which holds the date and time)\n");
   if (several) {
@@ -293,22 +390,29 @@ void printTable(const std::vector<CaseResult>& results, const Options& options) 
   }
   std::printf("\n");
 
-  std::printf("The bar at N = 32767:%s\n", find(results, "changed", 32767, 0) ? "" : " (not measured in this run)");
+  // At most 1.3 times the durable floor where the data file changes, 1.5 where only the report
+  // is written; the 10% change no slower than diff; 6 MB; growth 12.
+  std::printf("The bars at N = 32767:%s\n", find(results, "changed", 32767, 0) ? "" : " (not measured in this run)");
   for (const CaseResult& result : results) {
     if (result.entries != 32767) continue;
-    double limit = result.name == "changed" ? 3 : 4;
-    double ratio = result.time.median / result.floor.median;
-    bool timeMet = ratio <= limit;
-    bool memoryMet = result.peakKilobytes <= 16 * 1024;
-    const CaseResult* smaller = find(results, result.name, 3000, result.program);
-    double growth = smaller ? result.time.median / smaller->time.median : 0;
-    bool growthMet = smaller == nullptr || growth <= 15;
+    double limit = result.dataChanged ? 1.3 : 1.5;
+    double ratio = result.time.median / result.durableFloor.median;
+    bool met = ratio <= limit && result.peakKilobytes <= 6 * 1024;
+    double growth = growthOf(results, result);
+    if (growth > 0) met = met && growth <= 12;
+    std::string diffPart;
+    if (result.name == "changed") {
+      double diffRatio = result.time.median / result.diff.median;
+      met = met && diffRatio <= 1.0;
+      char text[48];
+      std::snprintf(text, sizeof text, "  time/diff %.2f (<= 1.0)", diffRatio);
+      diffPart = text;
+    }
+    char growthText[32] = "n/a";
+    if (growth > 0) std::snprintf(growthText, sizeof growthText, "%.1f (<= 12)", growth);
     if (several) std::printf("  program %d", result.program + 1);
-    std::printf("  %-8s time/floor %5.2f%s  peak %5.1f MB (<= 16)  growth %s  %s\n", result.name.c_str(), ratio,
-                limit == 3 ? " (<= 3) " : " (<= 4) ",
-                static_cast<double>(result.peakKilobytes) / 1024.0,
-                smaller ? (std::to_string(growth).substr(0, 5) + " (<= 15)").c_str() : "n/a",
-                timeMet && memoryMet && growthMet ? "met" : "NOT MET");
+    std::printf("  %-9s time/durable %5.2f (<= %.1f)  peak %4.1f MB (<= 6)  growth %s%s  %s\n", result.name.c_str(),
+                ratio, limit, megabytes(result.peakKilobytes), growthText, diffPart.c_str(), met ? "met" : "NOT MET");
   }
 }
 
@@ -334,13 +438,20 @@ int main(int argc, char** argv) {
   std::printf("scratch: %s\n\n", scratch.c_str());
   std::fflush(stdout);
 
-  SurroundingNets nets = makeSurroundingNets();
+  SurroundingNets usualNets = makeSurroundingNets();
+  SurroundingNets longNets = makeLongListNets();
   std::vector<CaseResult> results;
   for (int entries : options.sizes) {
     std::string sizeDirectory = scratch + "/n" + std::to_string(entries);
     makeDirectory(sizeDirectory);
+    makeBaseData(options, sizeDirectory + "/first", usualNets, entries, sizeDirectory + "/first.dat");
+    makeBaseData(options, sizeDirectory + "/first-long", longNets, entries, sizeDirectory + "/first-long.dat");
     for (const CaseSpec& shape : kCases) {
-      for (CaseResult& result : measureCase(options, shape, entries, sizeDirectory, nets)) results.push_back(result);
+      bool isLong = shape.layout == Layout::LongList;
+      for (CaseResult& result : measureCase(options, shape, entries, sizeDirectory, isLong ? longNets : usualNets,
+                                            sizeDirectory + (isLong ? "/first-long.dat" : "/first.dat"))) {
+        results.push_back(result);
+      }
       std::fprintf(stderr, "  %s N=%d done\n", shape.name, entries);
     }
   }
