@@ -184,9 +184,21 @@ void printUsage() {
   printLine("Data file maintained by the program will be NETDELT.DAT unless specified");
 }
 
-int runNetdelt(const std::string& commandTail) {
+int runNetdelt(const std::vector<std::string>& shellArguments) {
   double start = platform::monotonicSeconds();
   printBanner();
+  // Before anything is looked at: a run with a mistyped option would make files of its pieces.
+  if (std::optional<std::string> unknown = findUnknownOption(shellArguments)) {
+    printUsage();
+    endRun(1, "unknown option " + *unknown + ": the options are N, D, O and MAKENL, see netdelt --help");
+  }
+  // Blanks separate tokens anyway, so the arguments joined by blanks give the same tokens as
+  // the one argument text a DOS program receives.
+  std::string commandTail;
+  for (std::size_t i = 0; i < shellArguments.size(); ++i) {
+    if (i > 0) commandTail += ' ';
+    commandTail += shellArguments[i];
+  }
   ArgumentList arguments = tokenizeCommandLine(commandTail);
   if (arguments.tokens.empty() || isHelpRequest(arguments)) {
     printUsage();
