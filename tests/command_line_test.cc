@@ -194,17 +194,17 @@ TEST(CommandLineEndToEnd, UnknownLongOptionsAreRefusedAndShortHelpAndVersionWork
     ScratchDir dir;
     writeBytes(dir.file("NODELIST.001"), nodelist);
     writeBytes(dir.file("MAKENL.CTL"), control);
-    writeBytes(dir.file("NETDELT.DAT"), record);
+    writeBytes(dir.file("netdelt.dat"), record);
     RunResult run = runNetdelt(dir.path, c.arguments);
     EXPECT_EQ(run.out, bannerText() + c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);
-    std::vector<std::string> names = {"MAKENL.CTL", "NETDELT.DAT", "NODELIST.001"};
+    std::vector<std::string> names = {"MAKENL.CTL", "NODELIST.001", "netdelt.dat"};
     if (c.out == nodelistConsole || c.out == makenlConsole) names.push_back("netdelt.txt");
     EXPECT_EQ(listNames(dir.path), names);
     EXPECT_EQ(readBytes(dir.file("NODELIST.001")), nodelist);
     EXPECT_EQ(readBytes(dir.file("MAKENL.CTL")), control);
-    EXPECT_EQ(readBytes(dir.file("NETDELT.DAT")), record);
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), record);
   }
 }
 
