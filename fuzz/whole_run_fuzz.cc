@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/fatal_error.h"
 #include "fuzz_support.h"
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   int status = -1;
   try {
-    status = runNetdelt(makenl ? "MAKENL 9:123" : "9:123");
+    status = runNetdelt(makenl ? std::vector<std::string>{"MAKENL", "9:123"} : std::vector<std::string>{"9:123"});
   } catch (const FatalError& error) {
     if (!expectedStop(error.number)) {
       std::fprintf(stderr, "\nunexpected stop: %s", fatalReportLine(error).c_str());

@@ -142,6 +142,90 @@ TEST(CommandLineEndToEnd, HelpAndVersionAreOneToken) {
   }
 }
 
+// Options written as other programs take them. An argument of its own that begins with "--"
+// and is neither --help nor --version ends the run after the banner, before any file is looked
+// at; taken apart at its dashes it would have been options (--dry-run a data file "ry").
+// -h and -V are help and version; "--" alone is only separators.
+TEST(CommandLineEndToEnd, UnknownLongOptionsAreRefusedAndShortHelpAndVersionWork) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;  // after the banner
+    int status;
+    std::string err;
+  };
+  const std::string nodelistConsole =
+      crlf({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT",
+            "Writing file NETDELT.TXT", "Elapsed: 0 seconds"});
+  const std::string makenlConsole =
+      crlf({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .", "Reading datafile NETDELT.DAT",
+            "Writing file NETDELT.TXT", "Elapsed: 0 seconds"});
+  auto unknown = [](const std::string& option) {
+    return "netdelt: unknown option " + option + ": the options are N, D, O and MAKENL, see netdelt --help\r\n";
+  };
+  const std::vector<Case> cases = {
+      {{"--dry-run", "9:123"}, usageText(), 1, unknown("--dry-run")},
+      {{"--output", "report.txt", "9:123"}, usageText(), 1, unknown("--output")},
+      {{"--output=report.txt", "9:123"}, usageText(), 1, unknown("--output=report.txt")},
+      {{"MAKENL", "--dry-run", "9:123"}, usageText(), 1, unknown("--dry-run")},
+      {{"Dnet.dat", "--x", "9:123"}, usageText(), 1, unknown("--x")},
+      {{"9:123", "--DRY-RUN", "--verbose"}, usageText(), 1, unknown("--DRY-RUN")},
+      {{"--help", "--x"}, usageText(), 1, unknown("--x")},
+      {{"---"}, usageText(), 1, unknown("---")},
+      {{"--dry run", "9:123"}, usageText(), 1, unknown("--dry run")},
+      {{"--HELP"}, usageText(), 0, ""},
+      {{"--Help"}, usageText(), 0, ""},
+      {{"--Version"}, "", 0, ""},
+      {{"-h"}, usageText(), 0, ""},
+      {{"h"}, usageText(), 0, ""},
+      {{"/H"}, usageText(), 0, ""},
+      {{"-V"}, "", 0, ""},
+      {{"v"}, "", 0, ""},
+      {{"--"}, usageText(), 0, ""},
+      {{"--", "9:123"}, nodelistConsole, 0, ""},
+      {{"-", "--", "MAKENL", "--", "9:123"}, makenlConsole, 0, ""},
+      {{"--help", "9:123"}, nodelistConsole, 0, ""},
+      {{"-h", "9:123"}, nodelistConsole, 0, ""},
+  };
+  const std::string record = recordBytes(0, 0, "Ann Harrow", "Millbrook");
+  const std::string nodelist = crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"});
+  const std::string control = crlf({"Host,123,Net,Millbrook,Ann_Harrow,1"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ScratchDir dir;
+    writeBytes(dir.file("NODELIST.001"), nodelist);
+    writeBytes(dir.file("MAKENL.CTL"), control);
+    writeBytes(dir.file("netdelt.dat"), record);
+    RunResult run = runNetdelt(dir.path, c.arguments);
+    EXPECT_EQ(run.out, bannerText() + c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+    std::vector<std::string> names = {"MAKENL.CTL", "NODELIST.001", "netdelt.dat"};
+    if (c.out == nodelistConsole || c.out == makenlConsole) names.push_back("netdelt.txt");
+    EXPECT_EQ(listNames(dir.path), names);
+    EXPECT_EQ(readBytes(dir.file("NODELIST.001")), nodelist);
+    EXPECT_EQ(readBytes(dir.file("MAKENL.CTL")), control);
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), record);
+  }
+}
+
+TEST(CommandLine, FindsTheFirstUnknownLongOption) {
+  const std::optional<std::string> none;
+  const std::vector<std::pair<std::vector<std::string>, std::optional<std::string>>> cases = {
+      {{}, none},
+      {{"--", "-", "-x", "/--x", "x--y", "9:123"}, none},
+      {{"--help", "--HELP", "--version", "--VerSion"}, none},
+      {{"--helpme"}, "--helpme"},
+      {{"--help=all"}, "--help=all"},
+      {{"--h"}, "--h"},
+      {{"-?", "--?", "--x"}, "--?"},
+      {{"9:123", "--\x84"}, "--\x84"},
+  };
+  for (const auto& [arguments, option] : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    EXPECT_EQ(findUnknownOption(arguments), option);
+  }
+}
+
 TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
   const std::string nodelistMissing = "\r\nERROR:  Nodelist file must be present in current directory!\r\n";
   const std::string makenlMissing = "\r\nERROR:  MAKENL.CTL file must be present in current directory!\r\n";

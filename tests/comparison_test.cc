@@ -2,6 +2,7 @@
 // it, the compaction and the node-number rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "support/nodelist_text.h"
@@ -224,6 +225,14 @@ TEST(ComparisonEndToEnd, AStaleTemporaryFileIsReplacedAndTheDataFileKeepsItsName
 namespace {
 
 TEST(ComparisonEndToEnd, ATitleBeyondSixteenBitsStopsBeforeTheHeader) {
+  // The net is typed on the command line, and a Windows command line holds at most 32767
+  // characters, the program's own path included: under Wine, from a checkout with a longer
+  // path, the program does not even start (status 1, no output). The title's limit is the
+  // program's own and is the same on every system, so the run here is enough.
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the net is longer than a Windows command line may be";
+  constexpr std::size_t kMostTitle = 32767;  // the largest 16-bit count
+  // The title's characters besides zone and net, as the run that writes it shows them.
+  std::size_t titleWords = 0;
   for (std::size_t netLength : {32715u, 32716u}) {
     SCOPED_TRACE(netLength);
     std::string net(netLength, '7');
@@ -236,7 +245,16 @@ TEST(ComparisonEndToEnd, ATitleBeyondSixteenBitsStopsBeforeTheHeader) {
     if (netLength == 32715u) {
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(report.size(), 2u * 32767u + 6u + 34u + netLength + 2u);
+      // One character of zone and 32715 of net fill the title to the last length that fits.
+      std::size_t title = report.find("\r\n");
+      ASSERT_EQ(title, kMostTitle);
+      EXPECT_EQ(report.compare(title + 2, kMostTitle + 2, std::string(kMostTitle, '-') + "\r\n"), 0);
+      // "LIST OF CHANGES TO ZONE ", " NET ", five blanks, "MM-DD-YYYY", two blanks, "HH:MM".
+      titleWords = title - 1 - netLength;
+      EXPECT_EQ(titleWords, 24u + 5u + 5u + 10u + 2u + 5u);
     } else {
+      // One character more is a title beyond a 16-bit count.
+      EXPECT_GT(1u + netLength + titleWords, kMostTitle);
       expectFatalReport(run.err, "Error 6 writeReportHeader\r\n");
       EXPECT_EQ(run.status, 6);
       EXPECT_EQ(report, "");

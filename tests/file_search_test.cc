@@ -1,8 +1,11 @@
-// The directory search and the default names: DOS patterns, letter case, listing order.
+// The directory search and the data and report names, default or typed: DOS patterns, letter
+// case, listing order.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,7 +130,7 @@ TEST(FileSearchEndToEnd, DefaultDataAndReportNamesFindTheirCapitals) {
                   "There have been no changes to Net 123"}));
 }
 
-TEST(FileSearchOnPosix, ExactDefaultNameWinsAndTypedNamesAreTakenAsTheyStand) {
+TEST(FileSearchOnPosix, ExactDefaultNameWinsAndTypedNamesFindTheirCapitals) {
   ScratchDir dir;
   writeBytes(dir.file("NODELIST.001"), kNet);
   writeBytes(dir.file("NETDELT.DAT"), "");
@@ -137,8 +140,188 @@ TEST(FileSearchOnPosix, ExactDefaultNameWinsAndTypedNamesAreTakenAsTheyStand) {
   EXPECT_EQ(readBytes(dir.file("NETDELT.DAT")), "");
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")).size(), 75u);
   run = runNetdelt(dir.path, {"Dmine.dat", "9:123"});
-  EXPECT_EQ(readBytes(dir.file("MINE.DAT")), recordBytes(0, 0, "x", "y"));
-  EXPECT_EQ(readBytes(dir.file("mine.dat")).size(), 75u);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readBytes(dir.file("MINE.DAT")), recordBytes(0, 0, "Ann Harrow", "Millbrook"));
+  EXPECT_FALSE(pathExists(dir.file("mine.dat")));
+}
+
+const std::string kMakenlNet = crlf({"Host,123,Net,Millbrook,Ann_Harrow,1"});
+const std::string kRecord = recordBytes(0, 0, "Ann Harrow", "Millbrook");
+// A data file that a run on it would change (the Host's sysop is another now).
+const std::string kOtherRecord = recordBytes(0, 0, "Old Sysop", "Millbrook");
+const std::string kNoChanges = crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
+                                     "There have been no changes to Net 123"});
+// A first build's report has no title.
+const std::string kAdded = crlf({"123/0 Ann Harrow, Millbrook added to database"});
+
+// Typed D and O names are found as on DOS, where a batch file's Dnet123.dat is the NET123.DAT
+// copied from the DOS disk: the entry of exactly that name, whatever it is; else one that
+// differs only in letter case; else the name as typed, created so. The console shows the name
+// as typed, in capitals. In both modes.
+TEST(FileSearchOnPosix, TypedNamesAreFoundInAnyLetterCase) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::function<void(const ScratchDir&)> prepare;  // directories and links
+    std::vector<std::string> console;  // after the "Reading nodelist" line
+    int status;
+    std::string err;
+    std::vector<std::string> namesAfter;  // besides the nodelist or MAKENL.CTL (and netdelt.$$$ after a stop)
+    std::vector<std::pair<std::string, std::string>> bytesAfter;  // a report's title date masked
+  };
+  const std::vector<std::string> comparison = {"Reading datafile NET123.DAT", "Writing file NETDELT.TXT",
+                                               "Elapsed: 0 seconds"};
+  const std::vector<std::string> firstBuild = {"Reading datafile NET123.DAT", "Writing file NETDELT.TXT",
+                                               "Creating new data file", "Elapsed: 0 seconds"};
+  const std::vector<Case> cases = {
+      {"stored in capitals, typed small: a comparison run on it",
+       {"Dnet123.dat"}, {{"NET123.DAT", kRecord}}, nullptr, comparison, 0, "",
+       {"NET123.DAT", "netdelt.txt"}, {{"NET123.DAT", kRecord}, {"netdelt.txt", kNoChanges}}},
+      {"stored small, typed in mixed case",
+       {"DNet123.Dat"}, {{"net123.dat", kRecord}}, nullptr, comparison, 0, "",
+       {"net123.dat", "netdelt.txt"}, {{"net123.dat", kRecord}}},
+      {"the exact name wins over its capitals",
+       {"Dnet123.dat"}, {{"NET123.DAT", kOtherRecord}, {"net123.dat", kRecord}}, nullptr, comparison, 0, "",
+       {"NET123.DAT", "net123.dat", "netdelt.txt"}, {{"NET123.DAT", kOtherRecord}, {"net123.dat", kRecord}}},
+      {"a directory of exactly the name is taken, and refused as a data file",
+       {"Dnet123.dat"}, {{"NET123.DAT", kRecord}},
+       [](const ScratchDir& dir) { mkdir(dir.file("net123.dat").c_str(), 0755); },
+       {"Reading datafile NET123.DAT"}, 75,
+       "Error 75 openDataFile\r\nnetdelt: the data file net123.dat is not a plain file that may be written (a "
+       "device, a pipe, a directory, a read-only file): name a data file with D\r\n",
+       {"NET123.DAT", "net123.dat"}, {{"NET123.DAT", kRecord}}},
+      {"a link of exactly the name that leads nowhere is taken: its target is made, then a plain file",
+       {"Dnet123.dat"}, {{"NET123.DAT", kOtherRecord}},
+       [](const ScratchDir& dir) { symlink("missing", dir.file("net123.dat").c_str()); }, firstBuild, 0, "",
+       {"NET123.DAT", "missing", "net123.dat", "netdelt.txt"},
+       {{"NET123.DAT", kOtherRecord}, {"missing", ""}, {"net123.dat", kRecord}, {"netdelt.txt", kAdded}}},
+      {"no name of any case: created as typed",
+       {"Dnet123.dat", "ONet123.Txt"}, {{"NET124.DAT", kRecord}, {"net123.txt.old", "x"}}, nullptr,
+       {"Reading datafile NET123.DAT", "Writing file NET123.TXT", "Creating new data file", "Elapsed: 0 seconds"}, 0,
+       "", {"NET124.DAT", "Net123.Txt", "net123.dat", "net123.txt.old"},
+       {{"NET124.DAT", kRecord}, {"Net123.Txt", kAdded}, {"net123.dat", kRecord}}},
+      {"a directory of exactly the report's name is taken, and refused",
+       {"Onet123.txt"}, {{"NET123.TXT", "last week's report"}, {"netdelt.dat", kRecord}},
+       [](const ScratchDir& dir) { mkdir(dir.file("net123.txt").c_str(), 0755); },
+       {"Reading datafile NETDELT.DAT", "Writing file NET123.TXT"}, 75,
+       "Error 75 openReport\r\nnetdelt: access to net123.txt is denied (a read-only file or directory, a directory, "
+       "a device, a link loop or a name too long): check the name and its permissions\r\n",
+       {"NET123.TXT", "net123.txt", "netdelt.dat"}, {{"NET123.TXT", "last week's report"}, {"netdelt.dat", kRecord}}},
+      {"the report stored in capitals is written over",
+       {"Onet123.txt"}, {{"NET123.TXT", "last week's report"}, {"netdelt.dat", kRecord}}, nullptr,
+       {"Reading datafile NETDELT.DAT", "Writing file NET123.TXT", "Elapsed: 0 seconds"}, 0, "",
+       {"NET123.TXT", "netdelt.dat"}, {{"NET123.TXT", kNoChanges}, {"netdelt.dat", kRecord}}},
+      {"a report name that finds the data file just made",
+       {"Dnet.dat", "ONET.DAT"}, {}, nullptr, {"Reading datafile NET.DAT", "Writing file NET.DAT"}, 70,
+       "Error 70 openReport\r\nnetdelt: the report NET.DAT (net.dat here) would be a file this run reads or writes "
+       "otherwise (the nodelist, MAKENL.CTL, the data file or netdelt.$$$): name another report with O\r\n",
+       {"net.dat"}, {{"net.dat", ""}}},
+      {"the D option alone is no name, whatever the directory holds",
+       {"D"}, {{"NETDELT.DAT", kRecord}}, nullptr, {"Reading datafile "}, 64,
+       "Error 64 openDataFile\r\nnetdelt: \"\" is no file name (it is empty or holds * or ?): put the name right "
+       "after D or O, as in Dnet123.dat\r\n",
+       {"NETDELT.DAT"}, {{"NETDELT.DAT", kRecord}}},
+  };
+  for (bool makenl : {false, true}) {
+    const std::string source = makenl ? "MAKENL.CTL" : "NODELIST.001";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(makenl ? "MAKENL: " : "nodelist: ") + c.what);
+      ScratchDir dir;
+      writeBytes(dir.file(source), makenl ? kMakenlNet : kNet);
+      for (const auto& [name, bytes] : c.files) writeBytes(dir.file(name), bytes);
+      if (c.prepare) c.prepare(dir);
+      std::vector<std::string> arguments = c.options;
+      if (makenl) arguments.insert(arguments.begin(), "MAKENL");
+      arguments.push_back("9:123");
+      RunResult run = runNetdelt(dir.path, arguments);
+      std::vector<std::string> console = {makenl ? "Processing MAKENL.CTL . . ." : "Processing nodelist . . .",
+                                          makenl ? "Reading nodelist  . . ." : "Reading nodelist NODELIST.001 . . ."};
+      console.insert(console.end(), c.console.begin(), c.console.end());
+      EXPECT_EQ(run.out, bannerText() + crlf(console));
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.status, c.status);
+      std::vector<std::string> names = c.namesAfter;
+      names.push_back(source);
+      if (makenl && c.status != 0) names.push_back("netdelt.$$$");
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(listNames(dir.path), names);
+      EXPECT_EQ(readBytes(dir.file(source)), makenl ? kMakenlNet : kNet);
+      for (const auto& [name, bytes] : c.bytesAfter) {
+        // Plain files all: a link that stood for the data file is one no more.
+        struct stat info;
+        ASSERT_EQ(lstat(dir.file(name).c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+        std::string stored = readBytes(dir.file(name));
+        if (stored.starts_with("LIST OF CHANGES")) stored = withoutTitleDate(stored);
+        EXPECT_EQ(stored, bytes) << name;
+      }
+    }
+  }
+}
+
+// Of several names that differ from the typed one in letter case alone, the one the directory
+// lists first is the data file.
+TEST(FileSearchOnPosix, ATypedNameTakesTheFirstListedOfItsOtherSpellings) {
+  ScratchDir dir;
+  writeBytes(dir.file("NODELIST.001"), kNet);
+  for (const char* name : {"NET123.DAT", "Net123.Dat", "nET123.dAT"}) writeBytes(dir.file(name), kOtherRecord);
+  std::string first;
+  for (const std::string& name : listingOrder(dir.path)) {
+    if (name != "NODELIST.001" && first.empty()) first = name;
+  }
+  RunResult run = runNetdelt(dir.path, {"Dnet123.dat", "9:123"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"NET123.DAT", "Net123.Dat", "nET123.dAT"}) {
+    EXPECT_EQ(readBytes(dir.file(name)), name == first ? kRecord : kOtherRecord) << name;
+  }
+  EXPECT_FALSE(pathExists(dir.file("net123.dat")));
+}
+
+// A typed name that is the nodelist or MAKENL.CTL in another letter case is that file: the
+// run stops before it is opened for writing.
+TEST(FileSearchOnPosix, ATypedNameOfTheSourceInAnotherCaseStopsWith70) {
+  struct Case {
+    bool makenl;
+    std::vector<std::string> arguments;
+    std::string console;  // the last console line
+    std::string err;
+  };
+  const std::string others = " would be a file this run reads or writes otherwise (the nodelist, MAKENL.CTL, the "
+                             "data file or netdelt.$$$): ";
+  const std::vector<Case> cases = {
+      {false, {"Dnodelist.001", "9:123"}, "Reading datafile NODELIST.001",
+       "Error 70 openDataFile\r\nnetdelt: the data file nodelist.001 (NODELIST.001 here)" + others +
+           "name another data file with D\r\n"},
+      {false, {"ONodeList.001", "9:123"}, "Writing file NODELIST.001",
+       "Error 70 openReport\r\nnetdelt: the report NodeList.001 (NODELIST.001 here)" + others +
+           "name another report with O\r\n"},
+      {true, {"MAKENL", "Dmakenl.ctl", "9:123"}, "Reading datafile MAKENL.CTL",
+       "Error 70 openDataFile\r\nnetdelt: the data file makenl.ctl (MAKENL.CTL here)" + others +
+           "name another data file with D\r\n"},
+      {true, {"MAKENL", "Omakenl.CTL", "9:123"}, "Writing file MAKENL.CTL",
+       "Error 70 openReport\r\nnetdelt: the report makenl.CTL (MAKENL.CTL here)" + others +
+           "name another report with O\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ScratchDir dir;
+    const std::string source = c.makenl ? "MAKENL.CTL" : "NODELIST.001";
+    writeBytes(dir.file(source), c.makenl ? kMakenlNet : kNet);
+    writeBytes(dir.file("netdelt.dat"), kRecord);
+    RunResult run = runNetdelt(dir.path, c.arguments);
+    EXPECT_TRUE(run.out.size() >= c.console.size() + 2 &&
+                run.out.compare(run.out.size() - c.console.size() - 2, std::string::npos, c.console + "\r\n") == 0)
+        << run.out;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 70);
+    EXPECT_EQ(readBytes(dir.file(source)), c.makenl ? kMakenlNet : kNet);
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), kRecord);
+    std::vector<std::string> names = {source, "netdelt.dat"};
+    if (c.makenl) names.push_back("netdelt.$$$");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(listNames(dir.path), names);
+  }
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
 // Splits a file name into its directory part (with its final separator) and its name part.
 void splitDirectory(const std::string& path, std::string& directory, std::string& name);
 
+// True where the file system itself finds a name in any letter case (Windows), so that the
+// program need not look for another spelling.
+bool namesIgnoreCase();
+
 // Seconds from a fixed moment, never going back; for measuring the run.
 double monotonicSeconds();
 

@@ -340,6 +340,8 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
   }
 }
 
+bool namesIgnoreCase() { return false; }
+
 void splitDirectory(const std::string& path, std::string& directory, std::string& name) {
   std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) {

@@ -551,6 +551,8 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
   return 0;
 }
 
+bool namesIgnoreCase() { return true; }
+
 void splitDirectory(const std::string& path, std::string& directory, std::string& name) {
   // "C:NODELIST.*" names a file in drive C's current directory, so a colon after a drive letter
   // ends the directory part as a backslash does; anywhere else it would name a stream of a

@@ -30,11 +30,22 @@ ArgumentList tokenizeCommandLine(const std::string& commandTail) {
 bool isHelpRequest(const ArgumentList& arguments) {
   if (arguments.tokens.size() != 1) return false;
   std::string word = upperCase(arguments.tokens.front());
-  return word == "HELP" || word == "?";
+  return word == "HELP" || word == "H" || word == "?";
 }
 
 bool isVersionRequest(const ArgumentList& arguments) {
-  return arguments.tokens.size() == 1 && upperCase(arguments.tokens.front()) == "VERSION";
+  if (arguments.tokens.size() != 1) return false;
+  std::string word = upperCase(arguments.tokens.front());
+  return word == "VERSION" || word == "V";
+}
+
+std::optional<std::string> findUnknownOption(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.size() <= 2 || argument.compare(0, 2, "--") != 0) continue;
+    std::string word = upperCase(argument);
+    if (word != "--HELP" && word != "--VERSION") return argument;
+  }
+  return std::nullopt;
 }
 
 bool hasMakenlToken(const ArgumentList& arguments) {

@@ -25,13 +25,18 @@ struct RunSettings {
 // Splits `commandTail` at TAB, blank, "/" and "-"; separators never make empty tokens.
 ArgumentList tokenizeCommandLine(const std::string& commandTail);
 
-// True when the command line is the one token "help" or "?", in any letter case (so --help,
-// -?, /? too): the run shows the usage text.
+// True when the command line is the one token "help", "h" or "?", in any letter case (so
+// --help, -h, -?, /? too): the run shows the usage text.
 bool isHelpRequest(const ArgumentList& arguments);
 
-// True when the command line is the one token "version", in any letter case: the run shows the
-// banner alone.
+// True when the command line is the one token "version" or "v", in any letter case (so -V
+// too): the run shows the banner alone.
 bool isVersionRequest(const ArgumentList& arguments);
+
+// The first of the program's arguments, as the shell passed them, that is written as a long
+// option ("--" and more) other than --help and --version in any letter case; nothing when there
+// is none. Taken apart at its dashes, --dry-run would be a D option.
+std::optional<std::string> findUnknownOption(const std::vector<std::string>& arguments);
 
 // True when some token is MAKENL in any letter case.
 bool hasMakenlToken(const ArgumentList& arguments);

@@ -17,7 +17,9 @@ struct FilesInUse {
 void addFileInUse(FilesInUse& files, const File& file, const char* place);
 
 // Stops the run with error 70 when `name` is the temporary file's name, or leads to a file the
-// run already uses.
-void refuseFileInUse(const FilesInUse& files, const std::string& name, const char* place);
+// run already uses. `givenName` is the name as the command line gave it; where the directory
+// holds it in another letter case, as `name`, the words show both.
+void refuseFileInUse(const FilesInUse& files, const std::string& name, const std::string& givenName,
+                     const char* place);
 
 #endif  // NETDELT_RUN_DISTINCT_FILES_H_

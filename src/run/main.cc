@@ -1,6 +1,7 @@
 // NETDELT: reports what changed in one net between two editions of the nodelist.
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/console.h"
 #include "base/fatal_error.h"
@@ -12,16 +13,11 @@
 
 int main(int argc, char** argv) {
   platform::initProcess();
-  // Blanks separate tokens anyway, so the arguments joined by blanks give the same tokens as
-  // the one argument text a DOS program receives.
-  std::string commandTail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandTail += ' ';
-    commandTail += argv[i];
-  }
+  // argv[0] is the program's own name; a process started with no argv at all has none.
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // Every file has been flushed and closed by its owner by the time a stop arrives here.
   try {
-    return runNetdelt(commandTail);
+    return runNetdelt(arguments);
   } catch (const EarlyEnd& end) {
     if (!end.detail.empty()) printError(messageLine(end.detail));
     printError(takeWarningLines());

@@ -54,10 +54,20 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   return names.front();
 }
 
-// The name the option `letter` gives as typed, or else the default name as the directory holds it.
-std::string optionOrDefaultName(const ArgumentList& arguments, char letter, const std::string& defaultName) {
+// The file the option `letter` names, or else the default name, as the directory holds it: in
+// any letter case, as on DOS, where a batch file says Dnet123.dat of a NET123.DAT. `given` is
+// the option's value as typed, or the name found for the default.
+std::string optionOrDefaultName(const ArgumentList& arguments, char letter, const std::string& defaultName,
+                                std::string& given) {
   std::optional<std::string> option = findOptionValue(arguments, letter);
-  return option ? *option : resolveDefaultName(defaultName);
+  if (!option) {
+    given = resolveDefaultName(defaultName);
+    return given;
+  }
+  given = *option;
+  // Windows finds a name in any letter case by itself.
+  if (platform::namesIgnoreCase()) return given;
+  return resolveNameInAnyCase(given, "resolveNameInAnyCase");
 }
 
 // Everything between the banner and the elapsed-time line; the files it opens are closed when
@@ -106,18 +116,19 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
     SectionWatch watch{settings, context.sourceName};
     if (settings.makenlMode) checkMakenlHost(watch, reader);
 
-    settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat");
+    std::string given;
+    settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat", given);
     context.dataFileName = settings.dataFileName;
-    printLine("Reading datafile " + upperCase(settings.dataFileName));
-    refuseFileInUse(inUse, settings.dataFileName, "openDataFile");
+    printLine("Reading datafile " + upperCase(given));
+    refuseFileInUse(inUse, settings.dataFileName, given, "openDataFile");
     DataFile data = openDataFile(settings.dataFileName);
     context.dataLength = static_cast<std::int64_t>(data.length);
     addFileInUse(inUse, data.file, "openDataFile");
 
-    settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt");
+    settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt", given);
     context.reportFileName = settings.reportFileName;
-    printLine("Writing file " + upperCase(settings.reportFileName));
-    refuseFileInUse(inUse, settings.reportFileName, "openReport");
+    printLine("Writing file " + upperCase(given));
+    refuseFileInUse(inUse, settings.reportFileName, given, "openReport");
     ReportFile report = openReport(settings.reportFileName);
 
     if (data.length == 0) {
@@ -177,9 +188,21 @@ void printUsage() {
   printLine("Data file maintained by the program will be NETDELT.DAT unless specified");
 }
 
-int runNetdelt(const std::string& commandTail) {
+int runNetdelt(const std::vector<std::string>& shellArguments) {
   double start = platform::monotonicSeconds();
   printBanner();
+  // Before anything is looked at: a run with a mistyped option would make files of its pieces.
+  if (std::optional<std::string> unknown = findUnknownOption(shellArguments)) {
+    printUsage();
+    endRun(1, "unknown option " + *unknown + ": the options are N, D, O and MAKENL, see netdelt --help");
+  }
+  // Blanks separate tokens anyway, so the arguments joined by blanks give the same tokens as
+  // the one argument text a DOS program receives.
+  std::string commandTail;
+  for (std::size_t i = 0; i < shellArguments.size(); ++i) {
+    if (i > 0) commandTail += ' ';
+    commandTail += shellArguments[i];
+  }
   ArgumentList arguments = tokenizeCommandLine(commandTail);
   if (arguments.tokens.empty() || isHelpRequest(arguments)) {
     printUsage();

@@ -3,11 +3,12 @@
 #define NETDELT_RUN_RUN_SEQUENCE_H_
 
 #include <string>
+#include <vector>
 
-// Runs the program on the command line's argument text and gives the exit status. A fatal
-// error or an early end leaves it as a FatalError or EarlyEnd exception, after every file has
-// been closed.
-int runNetdelt(const std::string& commandTail);
+// Runs the program on its arguments, as the shell passed them, and gives the exit status. A
+// fatal error or an early end leaves it as a FatalError or EarlyEnd exception, after every
+// file has been closed.
+int runNetdelt(const std::vector<std::string>& arguments);
 
 // The banner's six lines and the usage text's seventeen.
 void printBanner();

@@ -3,6 +3,7 @@
 // touched nothing. The first run is held up inside its work by an strace delay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -59,6 +60,39 @@ TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), header() + crlf(kReport));
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
+}
+
+// A mistyped long option ends the run before the lock is taken and before any file of the
+// directory is opened, listed or looked at; the same run without it does all of that.
+TEST(RunLock, AnUnknownOptionEndsTheRunBeforeTheLockAndEveryFile) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  for (bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "--dry-run" : "without it");
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    std::vector<std::string> arguments = {"2:100"};
+    if (refused) arguments.insert(arguments.begin(), "--dry-run");
+    RunResult run;
+    // The loader's own calls name its files by absolute paths; the program's name the current
+    // directory's files by relative ones.
+    std::vector<std::string> own;
+    for (const TracedCall& call : traceCalls(directory.path, arguments, "openat,newfstatat,getdents64,flock", run)) {
+      if (call.name == "flock" || call.name == "getdents64" || (!call.path.empty() && call.path[0] != '/')) {
+        own.push_back(call.name + " " + call.path);
+      }
+    }
+    auto made = [&](const std::string& call) {
+      return std::any_of(own.begin(), own.end(), [&](const std::string& c) { return c.starts_with(call); });
+    };
+    EXPECT_EQ(run.status, refused ? 1 : 0) << run.err;
+    if (refused) {
+      EXPECT_EQ(own, std::vector<std::string>{});
+      expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}});
+    } else {
+      EXPECT_TRUE(made("flock ") && made("getdents64 ") && made("openat NODELIST.001")) << testing::PrintToString(own);
+    }
+  }
 }
 
 // Two nets kept in one directory, each with its own data file and report, run together again
