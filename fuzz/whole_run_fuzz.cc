@@ -19,6 +19,7 @@
 #include "fuzz_support.h"
 #include "platform/error_numbers.h"
 #include "run/run_sequence.h"
+#include "run/warnings.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EarlyEnd& end) {
     status = end.status;
   }
+  // A stopped run leaves its warnings for main to print; the next input starts without them.
+  takeWarningLines();
   if (::fchdir(originalDirectory) != 0) std::abort();
 
   const std::string dataPath = directory + "/netdelt.dat";
