@@ -29,7 +29,7 @@ std::optional<EditionDate> dateAt(std::string_view line, std::size_t at, int mon
   std::size_t dayDigits = 0;
   while (dayDigits < 2 && p + dayDigits < line.size() && isDigit(line[p + dayDigits])) ++dayDigits;
   if (dayDigits == 0) return std::nullopt;
-  // "12345, 1997" is no day of one or two digits, and neither is its tail "45".
+  // Two digits at most: "January 123, 1997" has no comma after its day and is no date.
   std::size_t comma = p + dayDigits;
   if (comma >= line.size() || line[comma] != ',') return std::nullopt;
   std::size_t year = comma + 2;
