@@ -239,19 +239,20 @@ TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
     std::string words;  // the line on standard error after "netdelt: "
   };
   const std::string noNodelist =
-      "no file matches NODELIST.* here: put the nodelist in this directory, or name it with N (without its "
-      "extension, as in NNODELIST)";
+      "no file matches NODELIST.* here: put the nodelist in this directory, or name it with N (NOTHERLST for "
+      "OTHERLST.*, NNODELIST.003 for that one file)";
   const std::string noColon = "no word of the command line holds a colon: give the net as zone:net, as in netdelt 1:275";
   const std::vector<Case> cases = {
       {"no nodelist", {"1:275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},
       {"no nodelist, no zone", {"275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},
       {"N option matches nothing", {"NOTHERLST", "1:275"}, {"NODELIST.123"},
        "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"},
-       "no file matches OTHERLST.* here: put the nodelist in this directory, or name it with N (without its "
-       "extension, as in NNODELIST)"},
-      {"N option with an extension", {"NNODELIST.123", "1:275"}, {"NODELIST.123"},
+       "no file matches OTHERLST.* here: put the nodelist in this directory, or name it with N (NOTHERLST for "
+       "OTHERLST.*, NNODELIST.003 for that one file)"},
+      {"N option names another edition", {"NNODELIST.124", "1:275"}, {"NODELIST.123"},
        "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"},
-       "no file matches NODELIST.123.* here; N takes the name without its extension, as in NNODELIST"},
+       "no file matches NODELIST.124 here: an N value with a dot names that one file (NNODELIST takes NODELIST with "
+       "any extension)"},
       {"no zone", {"275"}, {"NODELIST.123"}, "Processing nodelist . . .\r\n" + zoneMissing, {"NODELIST.123"}, noColon},
       {"no MAKENL.CTL", {"MAKENL", "1:275"}, {"NODELIST.123"}, "Processing MAKENL.CTL . . .\r\n" + makenlMissing,
        {"NODELIST.123"},

@@ -2,6 +2,9 @@
 // Host line in both modes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
@@ -140,19 +143,21 @@ TEST(PositioningEndToEnd, AKeyTheSourceLacksIsErrorSixtyTwo) {
 
 namespace {
 
-// An old edition or an archive left beside the new one is named, and the choice stays the
-// directory's first match.
+// An old edition or an archive left beside the new one is named. Two alike of the same time
+// are told apart by their names.
 TEST(NodelistSourceEndToEnd, SeveralMatchesAreNamedOnStandardError) {
   ScratchDir dir;
   const std::string edition = crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"});
   writeBytes(dir.file("NODELIST.001"), edition);
   writeBytes(dir.file("NODELIST.Z08"), edition);
+  struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file("NODELIST.001").c_str(), times, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file("NODELIST.Z08").c_str(), times, 0), 0);
   RunResult run = runNetdelt(dir.path, {"9:123"});
   EXPECT_EQ(run.status, 0);
-  std::string read = run.out.find("NODELIST.001 . . .") != std::string::npos ? "NODELIST.001" : "NODELIST.Z08";
-  std::string other = read == "NODELIST.001" ? "NODELIST.Z08" : "NODELIST.001";
-  EXPECT_EQ(run.err, "netdelt: 2 files match NODELIST.*: " + read + ", " + other + "; reading " + read +
-                         ", the first the directory lists\r\n");
+  EXPECT_NE(run.out.find("Reading nodelist NODELIST.001 . . .\r\n"), std::string::npos);
+  EXPECT_EQ(run.err, "netdelt: 2 files match NODELIST.*: NODELIST.001, NODELIST.Z08; reading NODELIST.001, of the "
+                     "same time as NODELIST.Z08, the first by name\r\n");
 }
 
 }  // namespace

@@ -118,6 +118,22 @@ std::string readFileHead(const std::string& name, std::size_t size) {
   return head;
 }
 
+bool readFileHeadIfReadable(const std::string& name, std::size_t size, std::string& head) {
+  head.clear();
+  platform::FileHandle file;
+  if (platform::openFile(name, platform::OpenMode::Read, file) != 0) return false;
+  head.resize(size);
+  std::size_t got = 0;
+  int result = platform::readAt(file, 0, head.data(), head.size(), got);
+  platform::closeFile(file);
+  head.resize(result == 0 ? got : 0);
+  return result == 0;
+}
+
+bool modificationTimeOf(const std::string& name, platform::FileTime& time) {
+  return platform::modificationTimeOfName(name, time) == 0;
+}
+
 TextWriter::~TextWriter() {
   if (file.handle.isOpen() && !pending.empty()) {
     platform::writeFile(file.handle, pending.data(), pending.size());

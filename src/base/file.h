@@ -75,6 +75,14 @@ std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& dir
 // looking at what a file is, where failing to look changes nothing.
 std::string readFileHead(const std::string& name, std::size_t size);
 
+// The same, telling a file that cannot be opened or read (false) from one that is short or
+// empty: `head` then holds what the file has, up to `size` bytes.
+bool readFileHeadIfReadable(const std::string& name, std::size_t size, std::string& head);
+
+// The time the contents of the file `name` leads to last changed, links followed; false when
+// the system cannot tell it.
+bool modificationTimeOf(const std::string& name, platform::FileTime& time);
+
 // A text file written through a buffer; the buffer is flushed before every close, also when a
 // stop unwinds past it.
 struct TextWriter {

@@ -24,7 +24,8 @@ std::string findFirstFile(const std::string& pattern) {
 }
 
 std::string nodelistPattern(const std::optional<std::string>& baseName) {
-  return baseName ? *baseName + ".*" : std::string("nodelist.*");
+  if (!baseName) return "nodelist.*";
+  return baseName->find('.') == std::string::npos ? *baseName + ".*" : *baseName;
 }
 
 std::vector<std::string> findNodelistFiles(const std::optional<std::string>& baseName) {

@@ -18,10 +18,12 @@ std::vector<std::string> findMatchingFiles(const std::string& pattern);
 // fits. A directory that cannot be read to its end stops the run with its error number.
 std::string findFirstFile(const std::string& pattern);
 
-// The pattern the nodelist is searched by: `baseName`.*, or NODELIST.* without a base name.
+// The pattern the nodelist is searched by: NODELIST.* without an N value, `baseName`.* for a
+// base name, and `baseName` itself when it holds a "." (NODELIST.362, or OTHERLST. for the file
+// with no extension), so that N can name one edition.
 std::string nodelistPattern(const std::optional<std::string>& baseName);
 
-// Every file that fits the pattern, in the directory's order: the first one is the nodelist.
+// Every file that fits the pattern, in the directory's order; chooseEdition picks the nodelist.
 std::vector<std::string> findNodelistFiles(const std::optional<std::string>& baseName);
 
 #endif  // NETDELT_NODELIST_FILE_SEARCH_H_

@@ -74,6 +74,18 @@ int identityOfOpenFile(FileHandle file, FileIdentity& identity);
 // leads to no plain file.
 bool identityOfName(const std::string& name, FileIdentity& identity);
 
+// When a file's contents last changed, as the file system keeps it: whole seconds since
+// 1970-01-01 UTC (before it: negative) and the nanoseconds within that second, 0 to 999999999.
+// Windows keeps it in steps of 100 nanoseconds, FAT in steps of two seconds.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int32_t nanoseconds = 0;
+  auto operator<=>(const FileTime&) const = default;
+};
+
+// The modification time of the file `name` leads to, links followed.
+int modificationTimeOfName(const std::string& name, FileTime& time);
+
 // Who may do what with a file: on POSIX its permission bits, owner and group; on Windows its
 // read-only, hidden, system and archive attributes.
 struct FileAccess {

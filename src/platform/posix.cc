@@ -221,6 +221,14 @@ bool identityOfName(const std::string& name, FileIdentity& identity) {
   return true;
 }
 
+int modificationTimeOfName(const std::string& name, FileTime& time) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return errorNumber(errno, false);
+  time.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  time.nanoseconds = static_cast<std::int32_t>(info.st_mtim.tv_nsec);
+  return 0;
+}
+
 int accessOfOpenFile(FileHandle file, FileAccess& access) {
   struct stat info;
   if (::fstat(fd(file), &info) != 0) return errorNumber(errno, false);

@@ -433,6 +433,34 @@ bool identityOfName(const std::string& name, FileIdentity& identity) {
   return true;
 }
 
+int modificationTimeOfName(const std::string& name, FileTime& time) {
+  // No access is asked for, as for the identity; without FILE_FLAG_OPEN_REPARSE_POINT the open
+  // follows a link to its target.
+  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return lastError(false);
+  FILETIME written;
+  BOOL got = GetFileTime(handle, nullptr, nullptr, &written);
+  DWORD error = GetLastError();
+  CloseHandle(handle);
+  if (!got) return errorNumber(error, false);
+  // Steps of 100 nanoseconds since 1601-01-01 UTC; the system keeps them below 2^63.
+  constexpr std::int64_t kStepsPerSecond = 10000000;
+  constexpr std::int64_t kStepsFrom1601To1970 = 11644473600LL * kStepsPerSecond;
+  std::uint64_t steps = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+  if (steps > static_cast<std::uint64_t>(INT64_MAX)) steps = static_cast<std::uint64_t>(INT64_MAX);
+  std::int64_t since1970 = static_cast<std::int64_t>(steps) - kStepsFrom1601To1970;
+  std::int64_t seconds = since1970 / kStepsPerSecond;
+  std::int64_t rest = since1970 % kStepsPerSecond;
+  if (rest < 0) {
+    seconds -= 1;
+    rest += kStepsPerSecond;
+  }
+  time.seconds = seconds;
+  time.nanoseconds = static_cast<std::int32_t>(rest * 100);
+  return 0;
+}
+
 int accessOfOpenFile(FileHandle file, FileAccess& access) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handleOf(file), &info)) return lastError(false);

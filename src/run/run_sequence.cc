@@ -11,6 +11,7 @@
 #include "base/temporary_file.h"
 #include "base/upper_case.h"
 #include "database/data_file.h"
+#include "nodelist/edition_choice.h"
 #include "nodelist/file_search.h"
 #include "nodelist/makenl_control.h"
 #include "nodelist/nodelist_reader.h"
@@ -28,8 +29,38 @@
 
 namespace {
 
-// The nodelist: the first file the directory lists that fits the pattern. Several of them (an
-// old edition, an archive left beside the new one) are named on standard error.
+// Why the edition read comes first, in words that follow "reading NAME, ".
+std::string editionReasonText(const EditionChoice& choice) {
+  const EditionCandidate& read = choice.candidates[0];
+  const EditionCandidate& next = choice.candidates[1];
+  std::string words;
+  if (read.kind == EditionKind::DatedText) {
+    words = "dated " + std::string(monthName(read.date.month)) + " " + std::to_string(read.date.day) + ", " +
+            std::to_string(read.date.year) + ", ";
+  } else if (read.kind == EditionKind::NotText) {
+    words = "none is text, ";
+  }
+  bool notTextBeside = choice.candidates.back().kind == EditionKind::NotText;
+  switch (choice.reason) {
+    case EditionReason::Kind:
+      return words + (read.kind == EditionKind::DatedText ? "the only dated text" : "the only text");
+    case EditionReason::Date:
+      return words + "the latest date";
+    case EditionReason::Time:
+      if (read.kind == EditionKind::DatedText) return words + "the newest file of that date";
+      if (read.kind == EditionKind::UndatedText && notTextBeside) return words + "the newest text";
+      return words + "the newest file";
+    case EditionReason::Name:
+    case EditionReason::OnlyMatch:
+      break;
+  }
+  return words + (read.kind == EditionKind::DatedText ? "of the same date and time as " : "of the same time as ") +
+         next.name + ", the first by name";
+}
+
+// The nodelist: of the files that fit the pattern, the edition chooseEdition puts first. Several
+// of them (an old edition, an archive left beside the new one) are named on standard error with
+// the reason for the one read.
 std::string chooseNodelist(const std::optional<std::string>& baseName) {
   std::vector<std::string> names = findNodelistFiles(baseName);
   std::string pattern = upperCase(nodelistPattern(baseName));
@@ -38,20 +69,24 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
     printLine("ERROR:  Nodelist file must be present in current directory!");
     std::string detail = "no file matches " + pattern + " here";
     if (baseName && baseName->find('.') != std::string::npos) {
-      detail += "; N takes the name without its extension, as in NNODELIST";
+      detail += ": an N value with a dot names that one file (NNODELIST takes NODELIST with any extension)";
     } else {
-      detail += ": put the nodelist in this directory, or name it with N (without its extension, as in "
-                "NNODELIST)";
+      detail += ": put the nodelist in this directory, or name it with N (NOTHERLST for OTHERLST.*, "
+                "NNODELIST.003 for that one file)";
     }
     endRun(1, detail);
   }
-  if (names.size() > 1) {
+  EditionChoice choice = chooseEdition(names);
+  const std::string& read = choice.candidates.front().name;
+  if (choice.candidates.size() > 1) {
     std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-    printError(messageLine(std::to_string(names.size()) + " files match " + pattern + ": " + list + "; reading " +
-                           names.front() + ", the first the directory lists"));
+    for (const EditionCandidate& candidate : choice.candidates) {
+      list += (list.empty() ? "" : ", ") + candidate.name;
+    }
+    warn(std::to_string(choice.candidates.size()) + " files match " + pattern + ": " + list + "; reading " + read +
+         ", " + editionReasonText(choice));
   }
-  return names.front();
+  return read;
 }
 
 // The file the option `letter` names, or else the default name, as the directory holds it: in
