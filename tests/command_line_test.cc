@@ -258,8 +258,9 @@ TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
        {"NODELIST.123"},
        "no file MAKENL.CTL here, in any letter case: MAKENL mode reads the net's control file from the current "
        "directory"},
+      // The converted copy is made, and removed again: no run leaves it behind.
       {"MAKENL without zone", {"makenl", "275"}, {"MAKENL.CTL"}, "Processing MAKENL.CTL . . .\r\n" + zoneMissing,
-       {"MAKENL.CTL", "netdelt.$$$"}, noColon},
+       {"MAKENL.CTL"}, noColon},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -257,7 +257,8 @@ TEST(ComparisonEndToEnd, ATitleBeyondSixteenBitsStopsBeforeTheHeader) {
       EXPECT_GT(1u + netLength + titleWords, kMostTitle);
       expectFatalReport(run.err, "Error 6 writeReportHeader\r\n");
       EXPECT_EQ(run.status, 6);
-      EXPECT_EQ(report, "");
+      // A stop leaves the report as it was: here there was none.
+      EXPECT_EQ(report, "<missing>");
     }
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), data);
   }

@@ -191,11 +191,14 @@ TEST(FileSearchOnPosix, TypedNamesAreFoundInAnyLetterCase) {
        "Error 75 openDataFile\r\nnetdelt: the data file net123.dat is not a plain file that may be written (a "
        "device, a pipe, a directory, a read-only file): name a data file with D\r\n",
        {"NET123.DAT", "net123.dat"}, {{"NET123.DAT", kRecord}}},
-      {"a link of exactly the name that leads nowhere is taken: its target is made, then a plain file",
+      // Taken, and refused: nothing is created through a link.
+      {"a link of exactly the name that leads nowhere is taken, and refused",
        {"Dnet123.dat"}, {{"NET123.DAT", kOtherRecord}},
-       [](const ScratchDir& dir) { symlink("missing", dir.file("net123.dat").c_str()); }, firstBuild, 0, "",
-       {"NET123.DAT", "missing", "net123.dat", "netdelt.txt"},
-       {{"NET123.DAT", kOtherRecord}, {"missing", ""}, {"net123.dat", kRecord}, {"netdelt.txt", kAdded}}},
+       [](const ScratchDir& dir) { symlink("missing", dir.file("net123.dat").c_str()); },
+       {"Reading datafile NET123.DAT"}, 76,
+       "Error 76 openDataFile\r\nnetdelt: net123.dat is a symbolic link that leads to no file (its target is "
+       "missing, or the links form a loop): point it at the data file, or remove it\r\n",
+       {"NET123.DAT", "net123.dat"}, {{"NET123.DAT", kOtherRecord}}},
       {"no name of any case: created as typed",
        {"Dnet123.dat", "ONet123.Txt"}, {{"NET124.DAT", kRecord}, {"net123.txt.old", "x"}}, nullptr,
        {"Reading datafile NET123.DAT", "Writing file NET123.TXT", "Creating new data file", "Elapsed: 0 seconds"}, 0,
@@ -243,7 +246,6 @@ TEST(FileSearchOnPosix, TypedNamesAreFoundInAnyLetterCase) {
       EXPECT_EQ(run.status, c.status);
       std::vector<std::string> names = c.namesAfter;
       names.push_back(source);
-      if (makenl && c.status != 0) names.push_back("netdelt.$$$");
       std::sort(names.begin(), names.end());
       EXPECT_EQ(listNames(dir.path), names);
       EXPECT_EQ(readBytes(dir.file(source)), makenl ? kMakenlNet : kNet);
@@ -318,7 +320,6 @@ TEST(FileSearchOnPosix, ATypedNameOfTheSourceInAnotherCaseStopsWith70) {
     EXPECT_EQ(readBytes(dir.file(source)), c.makenl ? kMakenlNet : kNet);
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), kRecord);
     std::vector<std::string> names = {source, "netdelt.dat"};
-    if (c.makenl) names.push_back("netdelt.$$$");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(listNames(dir.path), names);
   }

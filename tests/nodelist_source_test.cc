@@ -5,22 +5,40 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "base/temporary_file.h"
+#include "nodelist/makenl_control.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
 namespace {
 
-// Runs MAKENL mode on `control` (with no zone:net, so the run ends after the conversion) and
-// gives the temporary file.
+// Converts `control` in a scratch directory and gives the temporary file, read before the run
+// would remove it again (a run never leaves it behind).
 std::string converted(const std::string& control) {
   ScratchDir dir;
   writeBytes(dir.file("MAKENL.CTL"), control);
   writeBytes(dir.file("netdelt.$$$"), std::string(500, 'o'));
+  std::string copy;
+  {
+    CurrentDirectory inside(dir.path);
+    TemporaryName made;
+    convertMakenlControl("MAKENL.CTL", made);
+    EXPECT_EQ(made.name, "netdelt.$$$");
+    copy = readBytes("netdelt.$$$");
+  }
+  EXPECT_EQ(readBytes(dir.file("MAKENL.CTL")), control);
+  EXPECT_FALSE(pathExists(dir.file("netdelt.$$$")));
+  return copy;
+}
+
+// MAKENL mode ended by a missing zone:net: the conversion is made and removed again.
+TEST(MakenlConversionEndToEnd, ARunThatEndsEarlyLeavesNoCopy) {
+  ScratchDir dir;
+  writeBytes(dir.file("MAKENL.CTL"), crlf({"Host,275,Net_275,Glen_Ridge,Vi_Nash,1-555-0100,9600,CM"}));
   RunResult run = runNetdelt(dir.path, {"MAKENL"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(readBytes(dir.file("MAKENL.CTL")), control);
-  return readBytes(dir.file("netdelt.$$$"));
+  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL"}));
 }
 
 TEST(MakenlConversionEndToEnd, CopiesDataLinesAndEndsWithASemicolonLine) {
@@ -132,10 +150,8 @@ TEST(PositioningEndToEnd, AKeyTheSourceLacksIsErrorSixtyTwo) {
     EXPECT_EQ(run.out, bannerText() + console);
     expectFatalReport(run.err, "Error 62 seekSection\r\n");
     EXPECT_EQ(run.status, 62);
-    // Neither the data file nor the report has been opened; MAKENL mode leaves its copy.
-    std::vector<std::string> files = {c.file};
-    if (makenl) files.push_back("netdelt.$$$");
-    EXPECT_EQ(listNames(dir.path), files);
+    // Neither the data file nor the report has been opened; MAKENL mode's copy is gone again.
+    EXPECT_EQ(listNames(dir.path), std::vector<std::string>{c.file});
   }
 }
 

@@ -1,5 +1,6 @@
 // The report's header, its node lines and the no-changes rule, written to a real file with a
-// pinned clock.
+// pinned clock. The lines go into the report's copy, netdelt.$$o beside it, which takes the
+// report's name only when the run completes.
 #include <gtest/gtest.h>
 
 #include "base/fatal_error.h"
@@ -41,7 +42,7 @@ std::string writtenReport(const std::string& zone, const std::string& net, bool 
     writeReportLine(report, ReportLineKind::Disappeared, net, record);
   }
   finishReport(report, net);
-  return readBytes(dir.file("report"));
+  return readBytes(dir.file("netdelt.$$o"));
 }
 
 TEST(ReportFile, HeaderAndNoChangesLine) {
@@ -62,11 +63,11 @@ TEST(ReportFile, ATitleLongerThanSixteenBitsStopsBeforeTheHeader) {
   FatalError error = stopOf([&] { writeReportHeader(report, std::string(16358, '1'), std::string(16359, '2'), at(1996, 3, 14, 9, 5, 0, 0)); });
   EXPECT_EQ(error.number, 6);
   closeText(report.out, "test");
-  EXPECT_EQ(readBytes(dir.file("report")), "");
+  EXPECT_EQ(readBytes(dir.file("netdelt.$$o")), "");
   ReportFile longest = openReport(dir.file("report"));
   writeReportHeader(longest, std::string(16358, '1'), std::string(16358, '2'), at(1996, 3, 14, 9, 5, 0, 0));
   finishReport(longest, "2");
-  EXPECT_EQ(readBytes(dir.file("report")).size(), 2u * 32767u + 6u + 37u);
+  EXPECT_EQ(readBytes(dir.file("netdelt.$$o")).size(), 2u * 32767u + 6u + 37u);
 }
 
 TEST(ReportFile, EveryKindOfNodeLine) {
@@ -93,7 +94,7 @@ TEST(ReportFile, EveryKindOfNodeLine) {
   writeReportLine(report, ReportLineKind::Added, "123", empty);
   writeReportLine(report, ReportLineKind::Deleted, "123", empty);
   closeText(report.out, "test");
-  EXPECT_EQ(readBytes(dir.file("report")),
+  EXPECT_EQ(readBytes(dir.file("netdelt.$$o")),
             crlf({"123/7 Bo Tanner, Millbrook is a new node.",
                   "123/007 Bo Tanner, Millbrook marked DOWN",
                   "123/ 7  Bo Tanner, Millbrook was down, now back up",

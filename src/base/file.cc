@@ -30,14 +30,24 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { platform::closeFile(handle); }
 
-File openFileOrStop(const std::string& name, platform::OpenMode mode, const char* place) {
+void refuseBadFileName(const std::string& name, const char* place) {
   if (name.empty() || name.find_first_of("*?") != std::string::npos) {
     fatalFileError(errors::BadFileName, place, name);
   }
+}
+
+File openFileOrStop(const std::string& name, platform::OpenMode mode, const char* place) {
+  refuseBadFileName(name, place);
   File file;
   check(platform::openFile(name, mode, file.handle), place, name);
   file.name = name;
   return file;
+}
+
+bool openToLookAt(const std::string& name, File& file) {
+  if (platform::openFile(name, platform::OpenMode::Read, file.handle) != 0) return false;
+  file.name = name;
+  return true;
 }
 
 void closeFileOrStop(File& file, const char* place) { check(platform::closeFile(file.handle), place, file.name); }
@@ -92,12 +102,22 @@ void setAccessOrStop(const File& file, const platform::FileAccess& access, const
 
 platform::PathKind pathKindOf(const std::string& name) { return platform::pathKind(name); }
 
+platform::PathKind targetKindOf(const std::string& name) { return platform::targetKind(name); }
+
+bool accessOfNamedFile(const std::string& name, platform::FileAccess& access) {
+  return platform::accessOfName(name, access);
+}
+
 void removeFileOrStop(const std::string& name, const char* place) {
   check(platform::removeFile(name), place, name);
 }
 
 void replaceFileOrStop(const std::string& from, const std::string& to, const char* place) {
   check(platform::replaceFile(from, to), place, to);
+}
+
+void syncDirectoryOrStop(const std::string& name, const char* place) {
+  check(platform::syncDirectoryOf(name), place, name);
 }
 
 std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& directory, const std::string& shownName,

@@ -24,8 +24,15 @@ struct File {
   ~File();
 };
 
+// Stops the run with error 64 for an empty name or one holding "*" or "?".
+void refuseBadFileName(const std::string& name, const char* place);
+
 // Opens `name` or stops the run (error 64 for an empty name or one holding "*" or "?").
 File openFileOrStop(const std::string& name, platform::OpenMode mode, const char* place);
+
+// Opens the plain file `name` for reading, to look at what it is; false when it cannot be
+// opened (missing, not a plain file, not readable), which then counts as "not such a file".
+bool openToLookAt(const std::string& name, File& file);
 
 // Closes the file or stops the run.
 void closeFileOrStop(File& file, const char* place);
@@ -60,11 +67,20 @@ void setAccessOrStop(const File& file, const platform::FileAccess& access, const
 // What `name` denotes, links not followed.
 platform::PathKind pathKindOf(const std::string& name);
 
+// What `name` leads to, links followed (Missing for a link that leads nowhere).
+platform::PathKind targetKindOf(const std::string& name);
+
+// The access of the file `name` leads to; false when it leads to none.
+bool accessOfNamedFile(const std::string& name, platform::FileAccess& access);
+
 // Deletes the file `name` or stops the run.
 void removeFileOrStop(const std::string& name, const char* place);
 
-// Gives `from` the name `to` in one durable atomic step, or stops the run naming `to`.
+// Gives `from` the name `to` in one atomic step, or stops the run naming `to`.
 void replaceFileOrStop(const std::string& from, const std::string& to, const char* place);
+
+// Pushes the directory that holds `name` to the disk, so that its renames survive a power loss.
+void syncDirectoryOrStop(const std::string& name, const char* place);
 
 // The entries of `directory` ("" for the current one) in the system's order, or a stop that
 // names it as `shownName`.

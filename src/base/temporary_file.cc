@@ -1,14 +1,34 @@
 #include "base/temporary_file.h"
 
+#include <utility>
+
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
 
-std::string temporaryNameBeside(const std::string& dataFileName) {
+std::string temporaryNameBeside(const std::string& targetName, const std::string& temporaryName) {
   std::string directory, name;
-  platform::splitDirectory(dataFileName, directory, name);
-  return directory + kTemporaryFileName;
+  platform::splitDirectory(targetName, directory, name);
+  return directory + temporaryName;
 }
+
+TemporaryName::TemporaryName(TemporaryName&& other) noexcept : name(std::exchange(other.name, std::string())) {}
+
+TemporaryName& TemporaryName::operator=(TemporaryName&& other) noexcept {
+  if (this != &other) {
+    if (!name.empty()) platform::removeFile(name);
+    name = std::exchange(other.name, std::string());
+  }
+  return *this;
+}
+
+// A removal that fails leaves a stale file, which the next run replaces: nothing to stop for,
+// and a stop may be unwinding already.
+TemporaryName::~TemporaryName() {
+  if (!name.empty()) platform::removeFile(name);
+}
+
+void release(TemporaryName& temporary) { temporary.name.clear(); }
 
 namespace {
 
@@ -20,7 +40,7 @@ namespace {
 
 }  // namespace
 
-File createTemporaryFile(const std::string& name, const char* place) {
+File createTemporaryFile(const std::string& name, const char* place, std::uint32_t permissions) {
   switch (platform::pathKind(name)) {
     case platform::PathKind::Missing:
       break;
@@ -33,7 +53,7 @@ File createTemporaryFile(const std::string& name, const char* place) {
       refuseNoPlainFile(name, place);
   }
   File file;
-  int result = platform::openFile(name, platform::OpenMode::CreateNewNoFollow, file.handle);
+  int result = platform::openFile(name, platform::OpenMode::CreateNewNoFollow, file.handle, permissions);
   // Something that appeared under the name after the look is refused like one found by it.
   if (result == errors::AccessDenied && platform::pathKind(name) != platform::PathKind::Missing) {
     refuseNoPlainFile(name, place);

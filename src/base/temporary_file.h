@@ -1,21 +1,43 @@
-// The run's temporary file: first the converted MAKENL.CTL, later the new data file.
+// The run's temporary files: netdelt.$$$ (first the converted MAKENL.CTL, later the new data
+// file) and netdelt.$$o (the new report). Each is made new beside the file it will replace and
+// is removed again unless it takes that file's name.
 #ifndef NETDELT_BASE_TEMPORARY_FILE_H_
 #define NETDELT_BASE_TEMPORARY_FILE_H_
 
+#include <cstdint>
 #include <string>
 
 #include "base/file.h"
 
 inline constexpr const char* kTemporaryFileName = "netdelt.$$$";
+inline constexpr const char* kReportCopyName = "netdelt.$$o";
 
-// The temporary file's name in the data file's own directory (on Windows, its drive), so that
-// the rename that replaces the data file stays one step on one volume.
-std::string temporaryNameBeside(const std::string& dataFileName);
+// The temporary name `temporaryName` in the directory of `targetName` (on Windows, its drive
+// too), so that the rename that replaces the target stays one step on one volume.
+std::string temporaryNameBeside(const std::string& targetName, const std::string& temporaryName = kTemporaryFileName);
 
-// Creates the temporary file `name` anew, for writing and reading. A stale plain file of that
-// name is deleted first (by name: another name linked to it keeps its contents); a symbolic
-// link, a directory or a device under the name stops the run with error 75 and is never
-// written through, also when it appears between the check and the creation.
-File createTemporaryFile(const std::string& name, const char* place);
+// The name of a temporary file this run made. The file is removed when the owner goes away
+// (a stop unwinding included), unless `release` said it has taken another name.
+struct TemporaryName {
+  std::string name;
+
+  TemporaryName() = default;
+  explicit TemporaryName(std::string made) : name(std::move(made)) {}
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+  TemporaryName(TemporaryName&& other) noexcept;
+  TemporaryName& operator=(TemporaryName&& other) noexcept;
+  ~TemporaryName();
+};
+
+// The file is in place under its new name: nothing is left to remove.
+void release(TemporaryName& temporary);
+
+// Creates the temporary file `name` anew, for writing and reading, with `permissions` from the
+// start. A stale plain file of that name is deleted first (by name: another name linked to it
+// keeps its contents); a symbolic link, a directory or a device under the name stops the run
+// with error 75 and is never written through, also when it appears between the check and the
+// creation.
+File createTemporaryFile(const std::string& name, const char* place, std::uint32_t permissions = 0666);
 
 #endif  // NETDELT_BASE_TEMPORARY_FILE_H_

@@ -1,7 +1,6 @@
 #include "database/compaction.h"
 
 #include "base/fatal_error.h"
-#include "base/temporary_file.h"
 #include "platform/error_numbers.h"
 
 namespace {
@@ -18,9 +17,13 @@ void writeOut(const File& copy, std::uint64_t& written, std::vector<unsigned cha
 
 }  // namespace
 
-File compactRecords(const std::vector<NodeRecord>& records, const std::string& temporaryName,
-                    const std::function<void(const NodeRecord&)>& onRemoved, const char* place) {
-  File copy = createTemporaryFile(temporaryName, place);
+NewDataFile compactRecords(const std::vector<NodeRecord>& records, const std::string& temporaryName,
+                           const std::function<void(const NodeRecord&)>& onRemoved, const char* place,
+                           std::uint32_t permissions) {
+  NewDataFile made;
+  made.file = createTemporaryFile(temporaryName, place, permissions);
+  made.name = TemporaryName(temporaryName);
+  const File& copy = made.file;
   std::vector<unsigned char> out;
   out.reserve(kCopyChunk);
   std::uint64_t written = 0;
@@ -41,14 +44,5 @@ File compactRecords(const std::vector<NodeRecord>& records, const std::string& t
     if (out.size() >= kCopyChunk) writeOut(copy, written, out, place);
   }
   writeOut(copy, written, out, place);
-  return copy;
-}
-
-void replaceDataFile(File& copy, DataFile& data, const char* place) {
-  setAccessOrStop(copy, data.access, place);
-  syncFileOrStop(copy, place);
-  std::string temporaryName = copy.name;
-  closeFileOrStop(copy, place);
-  closeFileOrStop(data.file, place);
-  replaceFileOrStop(temporaryName, data.file.name, place);
+  return made;
 }

@@ -21,10 +21,16 @@ struct DataFile {
   std::vector<NodeRecord> records;
 };
 
-// Opens `name`, creating it empty when missing, and reads its records. Anything but a plain
-// file (a device, a pipe, a directory) stops the run with error 75; a record whose status byte
-// this program never writes, with error 9 (the file is some other file).
+// Opens `name`, creating it empty when missing, and reads its records. A symbolic link that
+// leads to no file stops the run with error 76 (nothing is created through it); anything but a
+// plain file (a device, a pipe, a directory) with error 75; a record whose status byte this
+// program never writes, with error 9 (the file is some other file).
 DataFile openDataFile(const std::string& name, const char* place = "openDataFile");
+
+// True when `name` is a plain file (links followed) of at least one whole record whose every
+// whole record has a status byte this program writes: a data file, as far as can be told.
+// `records` is then its number of whole records.
+bool looksLikeDataFile(const std::string& name, std::int64_t& records);
 
 // Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);

@@ -9,12 +9,13 @@
 
 std::string findMakenlControl() { return findFirstFile("makenl.ctl"); }
 
-platform::FileIdentity convertMakenlControl(const std::string& found) {
+platform::FileIdentity convertMakenlControl(const std::string& found, TemporaryName& made) {
   const char* place = "convertMakenlControl";
   LineSource control = openLineSource(found, place);
   platform::FileIdentity identity = identityOrStop(control.file, place);
   TextWriter copy;
   copy.file = createTemporaryFile(kTemporaryFileName, place);
+  made = TemporaryName(kTemporaryFileName);
   std::string line;
   while (!atEnd(control, place)) {
     readLine(control, line, place);

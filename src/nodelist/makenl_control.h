@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/temporary_file.h"
 #include "platform/platform.h"
 
 // The name of the current directory's MAKENL.CTL as stored, in any letter case; empty when there
@@ -11,7 +12,8 @@
 std::string findMakenlControl();
 
 // Copies the control file `name`, less its empty lines and the lines that begin with ";", into
-// the temporary file and ends the copy with a ";" line. Gives the identity of the file it read.
-platform::FileIdentity convertMakenlControl(const std::string& name);
+// the temporary file and ends the copy with a ";" line; `copy` names the temporary file from the
+// moment it exists. Gives the identity of the file it read.
+platform::FileIdentity convertMakenlControl(const std::string& name, TemporaryName& copy);
 
 #endif  // NETDELT_NODELIST_MAKENL_CONTROL_H_

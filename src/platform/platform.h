@@ -36,8 +36,9 @@ enum class OpenMode {
   CreateNewNoFollow, // writing and reading, the name must not exist (no link is followed)
 };
 
-// Opens `name`; on success returns 0 and sets `file`.
-int openFile(const std::string& name, OpenMode mode, FileHandle& file);
+// Opens `name`; on success returns 0 and sets `file`. A file that the open creates gets the
+// permission bits `permissions` (less the umask) on POSIX from the start; Windows ignores them.
+int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint32_t permissions = 0666);
 
 // Reads up to `size` bytes at the current position; `got` is 0 at the end of the file.
 int readFile(FileHandle file, void* buffer, std::size_t size, std::size_t& got);
@@ -95,8 +96,11 @@ struct FileAccess {
 };
 int accessOfOpenFile(FileHandle file, FileAccess& access);
 
-// Gives `file` the access of another file: the permission bits always, the owner and group
-// where this process may set them.
+// The access of the file that `name` leads to (links followed); false when it leads to none.
+bool accessOfName(const std::string& name, FileAccess& access);
+
+// Gives `file` the access of another file: the permission bits always (where the file system
+// keeps them), the owner and group where this process may set them.
 int setAccessOfOpenFile(FileHandle file, const FileAccess& access);
 
 // An exclusive lock on the current directory, held by one process at a time. It leaves no file
@@ -117,15 +121,23 @@ void unlockDirectory(DirectoryLock& lock);
 enum class PathKind { Missing, Regular, Directory, SymbolicLink, Other };
 PathKind pathKind(const std::string& name);
 
+// What a name leads to, symbolic links followed: Missing also for a link that leads nowhere
+// (a missing target, a loop of links); never SymbolicLink.
+PathKind targetKind(const std::string& name);
+
 // Deletes the file `name` (a link itself, never its target).
 int removeFile(const std::string& name);
 
-// Gives `from` the name `to` in one atomic step, replacing a file (or link) of that name. On
-// POSIX the directory is synced after the rename, so the new name survives a power loss; on
-// Windows no call makes a rename on one volume durable at once (MOVEFILE_WRITE_THROUGH only
-// matters for a copy across volumes), and a sharing violation (a scanner holding `to` open) is
-// tried again for about a second. `from` must have been flushed to the disk before.
+// Gives `from` the name `to` in one atomic step, replacing a file (or link) of that name. The
+// new name is durable only once its directory has been synced (syncDirectoryOf). On Windows a
+// sharing violation (a scanner holding `to` open) is tried again for about a second. `from`
+// must have been flushed to the disk before.
 int replaceFile(const std::string& from, const std::string& to);
+
+// Pushes the directory that holds `name` to the disk, so that a rename in it survives a power
+// loss. On Windows no call does this for a rename on one volume (NTFS writes its journal
+// within seconds); it does nothing there.
+int syncDirectoryOf(const std::string& name);
 
 // One entry of a directory listing.
 struct DirectoryEntry {

@@ -88,7 +88,7 @@ void initProcess() {
 void writeStdout(const std::string& bytes) { writeAll(STDOUT_FILENO, bytes); }
 void writeStderr(const std::string& bytes) { writeAll(STDERR_FILENO, bytes); }
 
-int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
+int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint32_t permissions) {
   int flags = O_CLOEXEC;
   bool creating = true;
   bool plainOnly = false;
@@ -111,7 +111,7 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
   }
   // O_NONBLOCK keeps a pipe without a writer from holding the open; it is taken off again for
   // the plain file that is all these modes accept.
-  int descriptor = retried([&] { return ::open(name.c_str(), flags, 0666); });
+  int descriptor = retried([&] { return ::open(name.c_str(), flags, static_cast<mode_t>(permissions & 07777)); });
   if (descriptor < 0) {
     // O_EXCL meeting any entry (a link planted under the name included) is refused access.
     if (errno == EEXIST) return errors::AccessDenied;
@@ -238,6 +238,15 @@ int accessOfOpenFile(FileHandle file, FileAccess& access) {
   return 0;
 }
 
+bool accessOfName(const std::string& name, FileAccess& access) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return false;
+  access.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
+  access.owner = static_cast<std::int64_t>(info.st_uid);
+  access.group = static_cast<std::int64_t>(info.st_gid);
+  return true;
+}
+
 int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
   // Owner and group first: changing them may clear the set-id bits that the mode then restores.
   // Only a privileged process may give a file away, so a refusal there is no failure.
@@ -295,6 +304,14 @@ PathKind pathKind(const std::string& name) {
   return PathKind::Other;
 }
 
+PathKind targetKind(const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return PathKind::Missing;
+  if (S_ISREG(info.st_mode)) return PathKind::Regular;
+  if (S_ISDIR(info.st_mode)) return PathKind::Directory;
+  return PathKind::Other;
+}
+
 int removeFile(const std::string& name) {
   if (retried([&] { return ::unlink(name.c_str()); }) != 0) return errorNumber(errno, false);
   return 0;
@@ -302,9 +319,13 @@ int removeFile(const std::string& name) {
 
 int replaceFile(const std::string& from, const std::string& to) {
   if (retried([&] { return ::rename(from.c_str(), to.c_str()); }) != 0) return errorNumber(errno, false);
+  return 0;
+}
+
+int syncDirectoryOf(const std::string& name) {
   // The new directory entry must survive a power loss as well as the file's contents.
-  std::string directory, name;
-  splitDirectory(to, directory, name);
+  std::string directory, file;
+  splitDirectory(name, directory, file);
   const char* path = directory.empty() ? "." : directory.c_str();
   int descriptor = retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (descriptor < 0) return errorNumber(errno, false);

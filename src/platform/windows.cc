@@ -259,7 +259,7 @@ void initProcess() {
 void writeStdout(const std::string& bytes) { writeAll(STD_OUTPUT_HANDLE, bytes); }
 void writeStderr(const std::string& bytes) { writeAll(STD_ERROR_HANDLE, bytes); }
 
-int openFile(const std::string& name, OpenMode mode, FileHandle& file) {
+int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint32_t) {
   // Links are refused for the temporary file, so that it is never written through one.
   const DWORD noFollow = FILE_FLAG_OPEN_REPARSE_POINT;
   const DWORD linkOrDirectory = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
@@ -471,6 +471,15 @@ int accessOfOpenFile(FileHandle file, FileAccess& access) {
   return 0;
 }
 
+bool accessOfName(const std::string& name, FileAccess& access) {
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  access.mode = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  access.owner = -1;
+  access.group = -1;
+  return true;
+}
+
 int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
   // Hidden and system are taken over as they are. Read-only is not: the copy must be renamed
   // over the data file on the next run, and MoveFileEx refuses to replace a read-only file (a
@@ -525,6 +534,20 @@ PathKind pathKind(const std::string& name) {
   return PathKind::Regular;
 }
 
+PathKind targetKind(const std::string& name) {
+  // Opened without access and with backup semantics, so that a directory opens too and a link
+  // is followed to what it leads to.
+  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return PathKind::Missing;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool plain = plainDiskFile(handle, info);
+  bool directory = GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  CloseHandle(handle);
+  if (plain) return PathKind::Regular;
+  return directory ? PathKind::Directory : PathKind::Other;
+}
+
 int removeFile(const std::string& name) {
   if (!DeleteFileA(name.c_str())) return lastError(false);
   return 0;
@@ -546,6 +569,8 @@ int replaceFile(const std::string& from, const std::string& to) {
     Sleep(kReplacePauseMilliseconds);
   }
 }
+
+int syncDirectoryOf(const std::string&) { return 0; }
 
 int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries) {
   entries.clear();

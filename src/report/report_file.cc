@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/fatal_error.h"
+#include "database/data_file.h"
 #include "platform/error_numbers.h"
 
 namespace {
@@ -56,8 +57,32 @@ std::string_view closingWords(ReportLineKind kind) {
 }  // namespace
 
 ReportFile openReport(const std::string& name) {
+  const char* place = "openReport";
   ReportFile report;
-  report.out.file = openFileOrStop(name, platform::OpenMode::WriteTruncate, "openReport");
+  report.name = name;
+  switch (targetKindOf(name)) {
+    case platform::PathKind::Missing:
+      break;
+    case platform::PathKind::Regular: {
+      // O and D swapped, or O naming the database of another net: a report would destroy it.
+      std::int64_t records = 0;
+      if (looksLikeDataFile(name, records)) {
+        throw FatalError{errors::FileInUse, place, name,
+                         name + " looks like a data file (" + std::to_string(records) +
+                             (records == 1 ? " record" : " records") +
+                             "): the report would overwrite it; check the O option"};
+      }
+      report.replacesReport = accessOfNamedFile(name, report.access);
+      break;
+    }
+    default:
+      // A directory, a pipe (which would hold the run), a device or a socket is no report.
+      fatalFileError(errors::AccessDenied, place, name);
+  }
+  refuseBadFileName(name, place);
+  std::string copy = temporaryNameBeside(name, kReportCopyName);
+  report.out.file = createTemporaryFile(copy, place, report.replacesReport ? report.access.mode : 0666);
+  report.copyName = TemporaryName(copy);
   return report;
 }
 
@@ -123,5 +148,5 @@ void finishReport(ReportFile& report, const std::string& net) {
   if (size == 2u * static_cast<std::uint32_t>(report.titleLength) + 6u) {
     writeTextLine(report.out, "There have been no changes to Net " + net, place);
   }
-  closeText(report.out, place);
+  flushText(report.out, place);
 }

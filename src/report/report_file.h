@@ -7,20 +7,31 @@
 #include <string_view>
 
 #include "base/file.h"
+#include "base/temporary_file.h"
 #include "database/node_record.h"
 #include "platform/platform.h"
 
 enum class ReportLineKind { NewNode, MarkedDown, BackUp, SysopChanged, TownChanged, Disappeared, Deleted, Added };
 
+// The report is written into netdelt.$$o beside it, which takes the report's name only when
+// the run completes: a run that stops leaves the report it found.
 struct ReportFile {
-  TextWriter out;
+  TemporaryName copyName;  // removed unless the copy is put in place
+  TextWriter out;          // writes the copy
+  std::string name;        // the report's own name
+  bool replacesReport = false;   // a report was there: the copy takes its access
+  platform::FileAccess access;
   std::int16_t titleLength = 0;
   // Where writeReportLine puts a line together; kept from line to line so that its memory is
   // had once per run.
   std::string work;
 };
 
-// Creates the report, or empties the one there.
+// Checks the report's name and creates its copy. Stops the run with error 70 when `name` is a
+// plain file that looks like a data file (the report would overwrite a database), with 75 when
+// it leads to a directory, a pipe, a device or a socket, with 64 for a name holding "*" or "?",
+// and with 75 when netdelt.$$o beside it is anything but a plain file (a stale plain one is
+// deleted only after all these checks). The copy gets the existing report's permission bits.
 ReportFile openReport(const std::string& name);
 
 // The title line (with the date and time of `now`), the rule line and an empty line. Stops the
@@ -33,7 +44,7 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
                      std::string_view entryNumberText = {}, const TextField* newValue = nullptr);
 
-// Writes the no-changes line when nothing followed the header, and closes the report.
+// Writes the no-changes line when nothing followed the header, and hands every line to the copy.
 void finishReport(ReportFile& report, const std::string& net);
 
 // The title's "MM-DD-YYYY  HH:MM", the time rounded to the nearest second.

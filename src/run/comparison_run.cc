@@ -4,6 +4,7 @@
 #include "database/compaction.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
+#include "run/put_in_place.h"
 #include "run/warnings.h"
 
 void compareEntry(Comparison& comparison, const std::string& line) {
@@ -102,12 +103,10 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   sweepUnmatched(comparison);
   warnOfAnotherNet(comparison);
   const char* place = "compactDataFile";
-  File copy = compactRecords(comparison.records, temporaryNameBeside(settings.dataFileName),
-                             [&](const NodeRecord& record) {
-                               writeReportLine(report, ReportLineKind::Deleted, settings.net, record);
-                             },
-                             place);
-  closeFileOrStop(data.file, place);
+  NewDataFile copy = compactRecords(
+      comparison.records, temporaryNameBeside(data.file.name),
+      [&](const NodeRecord& record) { writeReportLine(report, ReportLineKind::Deleted, settings.net, record); },
+      place, data.access.mode);
   finishReport(report, settings.net);
-  replaceDataFile(copy, data, "replaceDataFile");
+  putInPlace(report, copy, data);
 }

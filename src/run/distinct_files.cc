@@ -13,13 +13,14 @@ void addFileInUse(FilesInUse& files, const File& file, const char* place) {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& name, const std::string& givenName, const char* place) {
+[[noreturn]] void refuse(const std::string& name, const std::string& givenName, const char* place,
+                         const char* temporaryName = kTemporaryFileName) {
   bool data = std::string_view(place) == "openDataFile";
   std::string role = data ? "data file" : "report";
   std::string shown = givenName == name ? name : givenName + " (" + name + " here)";
   throw FatalError{errors::FileInUse, place, name,
                    "the " + role + " " + shown + " would be a file this run reads or writes otherwise (the "
-                   "nodelist, MAKENL.CTL, the data file or " + kTemporaryFileName + "): name another " + role +
+                   "nodelist, MAKENL.CTL, the data file or " + temporaryName + "): name another " + role +
                    " with " + (data ? "D" : "O")};
 }
 
@@ -28,11 +29,13 @@ namespace {
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const std::string& givenName,
                      const char* place) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
-  // temporary file renamed over itself. The letter case of the temporary name does not count:
-  // on a file system that does not tell it apart, NETDELT.$$$ is the same file.
+  // temporary files renamed over themselves. The letter case of the temporary names does not
+  // count: on a file system that does not tell it apart, NETDELT.$$$ is the same file.
   std::string directory, fileName;
   platform::splitDirectory(name, directory, fileName);
-  if (sameNameIgnoringCase(fileName, kTemporaryFileName)) refuse(name, givenName, place);
+  for (const char* temporaryName : {kTemporaryFileName, kReportCopyName}) {
+    if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, place, temporaryName);
+  }
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {

@@ -9,6 +9,7 @@
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
+#include "run/put_in_place.h"
 
 void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, SectionWatch& watch) {
   const char* place = "buildDatabase";
@@ -37,7 +38,8 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   }
   finishSection(watch, reader);
   closeNodelistReader(reader, "finishRun");
-  closeText(report.out, "finishRun");
-  File copy = compactRecords(records, temporaryNameBeside(settings.dataFileName), [](const NodeRecord&) {}, place);
-  replaceDataFile(copy, data, "replaceDataFile");
+  flushText(report.out, "finishRun");
+  NewDataFile copy = compactRecords(records, temporaryNameBeside(data.file.name), [](const NodeRecord&) {}, place,
+                                    data.access.mode);
+  putInPlace(report, copy, data);
 }

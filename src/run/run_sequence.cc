@@ -112,6 +112,9 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
   RunSettings settings;
   settings.makenlMode = hasMakenlToken(arguments);
   context.makenlMode = settings.makenlMode;
+  // Declared before every file, so that it is removed after they are closed: the converted
+  // MAKENL.CTL never outlives the run, however the run ends.
+  TemporaryName makenlCopy;
   NodelistReader reader;
   FilesInUse inUse;
   if (settings.makenlMode) {
@@ -124,7 +127,7 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
                 "the current directory");
     }
     context.sourceName = control;
-    inUse.identities.push_back(convertMakenlControl(control));
+    inUse.identities.push_back(convertMakenlControl(control, makenlCopy));
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
   } else {
@@ -176,11 +179,6 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
     context.currentLine = reader.currentLine;
     context.sought = reader.sought;
     throw;
-  }
-  // Where the new data file was made on another drive (Windows), the converted MAKENL.CTL is
-  // still there: no run leaves a temporary file behind.
-  if (settings.makenlMode && pathKindOf(kTemporaryFileName) == platform::PathKind::Regular) {
-    removeFileOrStop(kTemporaryFileName, "finishRun");
   }
 }
 

@@ -23,8 +23,8 @@ std::string hostRecord() { return recordBytes(kListed, 0, "Ann Harrow", "Millbro
 // A Ctrl-Z in the middle of the section ends the nodelist there: the ";" behind it is never
 // read, and the section ends at the mark as at a ";" line; one inside a line cuts that line
 // short. Bytes that are no text (NUL, TAB, SOH, 8-bit) pass into the report as they are. A
-// stop keeps every report line written before it; the data file stays empty, so that the next
-// run is a first build again.
+// stop leaves no report where there was none; the data file stays empty, so that the next run
+// is a first build again.
 TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
   const std::string odd = std::string(",1,First_BBS,Mill") + '\0' + "brook\tWest,Bo\x01Tanner_\xff,1-555-0101,9600,CM";
   const std::string oddLine = std::string("123/1 Bo\x01Tanner \xff, Mill") + '\0' + "brook\tWest added to database";
@@ -42,7 +42,7 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
       {"after a whole line", odd + kEndOfData + "\r\n;\r\n", "", 0,
        crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine}), hostRecord() + oddRecord},
       {"inside a line", odd + "\r\nDown,2,Sec" + kEndOfData + "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n",
-       "Error 5 parseEntryNames\r\n", 5, crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine}), ""},
+       "Error 5 parseEntryNames\r\n", 5, "<missing>", ""},
       {"right after the Host line", kEndOfData + ";\r\n", "", 0,
        crlf({"123/0 Ann Harrow, Millbrook added to database"}), hostRecord()},
   };
@@ -64,13 +64,15 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), c.data);
     EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
-    EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+    std::vector<std::string> names = {"NODELIST.001", "netdelt.dat"};
+    if (c.stop.empty()) names.push_back("netdelt.txt");
+    EXPECT_EQ(listNames(dir.path), names);
   }
 }
 
-// The same cut in a comparison run: the status change of the cut line is reported before its
-// names fail; no sweep, compaction or replacement follows, so the data file keeps every byte
-// it had, and the next run reports the same changes again.
+// The same cut in a comparison run: no sweep, compaction or replacement follows, so the data
+// file and last week's report keep every byte they had, and the next run reports the same
+// changes again.
 TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionChangesNothing) {
   ScratchDir dir;
   const std::string before = hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Old Town") +
@@ -79,14 +81,12 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionChangesNothing) {
   writeBytes(dir.file("netdelt.dat"), before);
   writeBytes(dir.file("NODELIST.001"), crlf({kZone, kHost, kFirst}) + "Down,2,Sec" + kEndOfData +
                                            "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n");
+  writeBytes(dir.file("netdelt.txt"), "last week's report\r\n");
   RunResult run = runNetdelt(dir.path, {"9:123"});
   expectFatalReport(run.err, "Error 5 parseEntryNames\r\n");
   EXPECT_EQ(run.status, 5);
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")), before);
-  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                  "123/1 Bo Tanner town has changed from Old Town to " + std::string("Millbrook") + std::string(27, ' '),
-                  "123/2 Cy Ward, Eastfield marked DOWN"}));
+  EXPECT_EQ(readBytes(dir.file("netdelt.txt")), "last week's report\r\n");
   EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
 }
 

@@ -30,7 +30,6 @@ std::vector<std::string> upToData(const std::string& dataName) {
 
 TEST(DataFileSafety, ANameThatWouldMakeOneFileTwoIsRefusedWithError70) {
   std::string control = crlf({kHost, kNode1});
-  std::string converted = crlf({kHost, kNode1, ";"});
   auto hardLink = [](const std::string& from, const std::string& to) {
     return [from, to](const ScratchDir& directory) {
       ASSERT_EQ(::link(directory.file(from).c_str(), directory.file(to).c_str()), 0);
@@ -93,14 +92,14 @@ TEST(DataFileSafety, ANameThatWouldMakeOneFileTwoIsRefusedWithError70) {
        "Error 70 openDataFile\r\n",
        70,
        {{"NODELIST.001", kEdition}}},
-      // MAKENL mode: the converted copy stays as the conversion left it.
+      // MAKENL mode: the converted copy goes with the run.
       {"D MAKENL.CTL",
        {{"MAKENL.CTL", control}},
        {"MAKENL", "DMAKENL.CTL", "2:100"},
        console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .", "Reading datafile MAKENL.CTL"}),
        "Error 70 openDataFile\r\n",
        70,
-       {{"MAKENL.CTL", control}, {"netdelt.$$$", converted}}},
+       {{"MAKENL.CTL", control}}},
       {"O MAKENL.CTL",
        {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
        {"MAKENL", "OMAKENL.CTL", "2:100"},
@@ -108,7 +107,7 @@ TEST(DataFileSafety, ANameThatWouldMakeOneFileTwoIsRefusedWithError70) {
                 "Writing file MAKENL.CTL"}),
        "Error 70 openReport\r\n",
        70,
-       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}, {"netdelt.$$$", converted}}},
+       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -222,10 +221,8 @@ TEST(DataFileSafety, TheRecordLimitHoldsInAComparisonRun) {
     expectFatalReport(run.err, "Error 63 compactDataFile\r\n");
     EXPECT_EQ(run.status, 63);
     EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == stored);
-    EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))),
-              header() + crlf({"100/-25536 New Sysop, New Town is a new node."}));
-    // The copy holds the records copied before the stop.
-    EXPECT_EQ(readBytes(directory.file("netdelt.$$$")).size(), 32767u * 75u);
+    // The report is not written, and the copies go.
+    EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat"}));
   }
   {
     SCOPED_TRACE("every node replaced by a new one");

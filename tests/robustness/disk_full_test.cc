@@ -1,9 +1,10 @@
-// A full disk at any write stops the run with fatal error 61, the files written before keep
-// their contents, the data file keeps the bytes it had before the run, and a rerun with space
-// completes. Each test makes one write (or file sync) at a time fail with ENOSPC through
+// A full disk at any write stops the run with fatal error 61, the data file and the report keep
+// the bytes they had before the run, the run's own temporary files are gone, and a rerun with
+// space completes. Each test makes one write (or file sync) at a time fail with ENOSPC through
 // strace, in a fresh copy of the scenario. A failing write to the console is not a stop
-// (console output has no error path). A failing sync of the directory after the rename is a
-// stop, with the new data file in place: the run cannot tell that the rename will last.
+// (console output has no error path). A failing sync of the directory after the renames is a
+// stop, with the new report and data file in place: the run cannot tell that the renames will
+// last.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,27 +13,16 @@
 
 namespace {
 
-// What a stop at one failing write must leave behind besides the data file.
-struct Leftovers {
-  std::string place;                  // in the fatal report
-  std::optional<std::string> report;  // title date masked; none: not checked (never opened)
-  std::optional<std::string> copy;    // netdelt.$$$; none: not checked
-};
-
-std::optional<Leftovers> leftoversOfFailing(const NetScenario& scenario, const TracedCall& call) {
+// The place a stop at one failing write names in its fatal report.
+std::optional<std::string> placeOfFailing(const NetScenario& scenario, const TracedCall& call) {
   std::string file = call.fileName();
-  std::string allLines = reportWith(scenario, scenario.reportLines.size());
-  // The comparison has handed every Deleted line to the report before it writes the copy; the
-  // first build has closed its report before.
-  if (call.name == "pwrite64" && file == "netdelt.$$$") return Leftovers{scenario.copyPlace, allLines, ""};
-  if (call.name == "fsync" && file == "netdelt.$$$") {
-    return Leftovers{"replaceDataFile", allLines, scenario.dataAfter};
-  }
-  if (call.name == "fsync") return Leftovers{"replaceDataFile", allLines, std::nullopt};
-  // The report's buffer goes to the file in one write, so the failed write leaves it empty.
-  if (call.name == "write" && file == "netdelt.txt") return Leftovers{scenario.reportPlace, "", std::nullopt};
-  if (call.name == "write" && file == "netdelt.$$$")
-    return Leftovers{"convertMakenlControl", std::nullopt, ""};
+  if (call.name == "pwrite64" && file == "netdelt.$$$") return scenario.copyPlace;
+  // The report's buffer goes to its copy in one write.
+  if (call.name == "write" && file == "netdelt.$$o") return scenario.reportPlace;
+  if (call.name == "write" && file == "netdelt.$$$") return std::string("convertMakenlControl");
+  if (call.name == "fsync" && file == "netdelt.$$o") return std::string("replaceReport");
+  // The new data file's sync, and the directory's after both renames.
+  if (call.name == "fsync") return std::string("replaceDataFile");
   return std::nullopt;
 }
 
@@ -48,44 +38,38 @@ void walkFullDisk(const NetScenario& scenario) {
     placeScenario(scenario, directory);
     RunResult run = runNetdeltUnder(injectAt(call.name, call.occurrence, "error=ENOSPC"), directory.path,
                                     scenario.arguments);
-    std::string reportPath = directory.file("netdelt.txt");
     const Progress& progress = baseline.progress[at];
     if (call.name == "write" && call.descriptor == 1) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(run.out, withoutLine(baseline.console, progress.consoleLines));
       expectDataAt(scenario, directory, baseline.progress.back());
-      EXPECT_EQ(maskTitleDate(readBytes(reportPath)), reportWith(scenario, scenario.reportLines.size()));
+      expectReportAt(scenario, baseline, directory, baseline.progress.back());
       expectRecovery(scenario, baseline, directory, baseline.progress.back());
       continue;
     }
-    std::optional<Leftovers> expected = leftoversOfFailing(scenario, call);
-    if (!expected) {
+    std::optional<std::string> place = placeOfFailing(scenario, call);
+    if (!place) {
       ADD_FAILURE() << "a write the walk does not know";
       continue;
     }
     ++failed;
     EXPECT_EQ(run.status, 61);
-    expectFatalReport(run.err, "Error 61 " + expected->place + "\r\n");
+    expectFatalReport(run.err, "Error 61 " + *place + "\r\n");
     EXPECT_EQ(run.out, firstLines(baseline.console, progress.consoleLines));
     expectDataAt(scenario, directory, progress);
-    if (expected->report) {
-      EXPECT_EQ(maskTitleDate(readBytes(reportPath)), *expected->report);
-    }
-    if (!progress.reportOpened) {
-      EXPECT_FALSE(pathExists(reportPath));
-    }
-    if (expected->copy) {
-      EXPECT_TRUE(readBytes(directory.file("netdelt.$$$")) == *expected->copy);
-    }
+    expectReportAt(scenario, baseline, directory, progress);
+    // A stop takes its temporary files with it: nothing is left to fill the disk.
+    EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
+    EXPECT_FALSE(pathExists(directory.file("netdelt.$$o")));
     for (const auto& [name, bytes] : scenario.inputs) {
       EXPECT_TRUE(readBytes(directory.file(name)) == bytes) << name;
     }
     expectRecovery(scenario, baseline, directory, progress);
     if (testing::Test::HasFailure()) return;
   }
-  // The report, the copy, its sync and the directory's sync at the least.
-  EXPECT_GE(failed, 4u);
+  // The report's copy and its sync, the data copy and its sync, and the directory's sync.
+  EXPECT_GE(failed, 5u);
   std::printf("[ walk     ] %zu runs with a full disk, %zu of them stopped\n", tried, failed);
 }
 

@@ -30,29 +30,31 @@
 
 namespace {
 
+// Last week's report, which every stop leaves as it was.
+const std::string kLastReport = crlf({"last week's report"});
+
 // A comparison run of net 100 over the stored Host and nodes 1 and 2 that stops: the data file
-// keeps its bytes, the report what was written before the stop.
-Stop comparisonStop(const std::string& title, const std::string& list, const std::string& err, int status,
-                    const std::string& report) {
+// and the report keep their bytes, and no temporary file is left.
+Stop comparisonStop(const std::string& title, const std::string& list, const std::string& err, int status) {
   return {title,
-          {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+          {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
           {"2:100"},
           console(consoleUpToReport()),
           err,
           status,
-          {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", report}}};
+          {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}}};
 }
 
-// A first build of net 100 that stops: the data file it created stays empty.
-Stop firstBuildStop(const std::string& title, const std::string& list, const std::string& err, int status,
-                    const std::string& report) {
+// A first build of net 100 that stops: the data file it created stays empty, the report it
+// found keeps its bytes.
+Stop firstBuildStop(const std::string& title, const std::string& list, const std::string& err, int status) {
   return {title,
-          {{"NODELIST.001", list}},
+          {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
           {"2:100"},
           console(consoleUpToReport(true)),
           err,
           status,
-          {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", report}}};
+          {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}}};
 }
 
 TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
@@ -63,17 +65,12 @@ TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
   std::string hostNamesCut = crlf({kZone, "Host,100,Net_100_Hub", ";"});
   const std::vector<Stop> stops = {
       // The line before has marked node 1 down: reported, but the data file keeps its bytes.
-      comparisonStop("comparison, the head of a line", headCut, "Error 5 parseEntryHead\r\n", 5,
-                     header() + crlf({kNode1MarkedDown})),
+      comparisonStop("comparison, the head of a line", headCut, "Error 5 parseEntryHead\r\n", 5),
       // The status step comes before the names: node 1 is reported down; the file is as it was.
-      comparisonStop("comparison, the names of a stored node's line", namesCut, "Error 5 parseEntryNames\r\n", 5,
-                     header() + crlf({kNode1MarkedDown})),
-      comparisonStop("comparison, the names of a new node's line", newNodeCut, "Error 5 parseEntryNames\r\n", 5,
-                     header()),
-      firstBuildStop("first build, the head of a line", buildHeadCut, "Error 5 parseEntryHead\r\n", 5,
-                     crlf({kHostAdded, kNode1Added})),
-      firstBuildStop("first build, the names of the Host line", hostNamesCut, "Error 5 parseEntryNames\r\n", 5,
-                     ""),
+      comparisonStop("comparison, the names of a stored node's line", namesCut, "Error 5 parseEntryNames\r\n", 5),
+      comparisonStop("comparison, the names of a new node's line", newNodeCut, "Error 5 parseEntryNames\r\n", 5),
+      firstBuildStop("first build, the head of a line", buildHeadCut, "Error 5 parseEntryHead\r\n", 5),
+      firstBuildStop("first build, the names of the Host line", hostNamesCut, "Error 5 parseEntryNames\r\n", 5),
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -89,25 +86,21 @@ TEST(FatalErrors, Error6ForANumberOutOfRange) {
   std::vector<std::string> buildEnd = consoleUpToReport(true);
   buildEnd.push_back("Elapsed: 0 seconds");
   const std::vector<Stop> stops = {
-      comparisonStop("comparison, node -3", minusThree, "Error 6 findNode\r\n", 6, header()),
-      comparisonStop("comparison, node 65536 after a line that marked node 1 down", tooHigh, "Error 6 findNode\r\n", 6,
-                     header() + crlf({kNode1MarkedDown})),
-      comparisonStop("comparison, node 1E999 (beyond 32 bits)", huge, "Error 6 parseEntryHead\r\n", 6,
-                     header()),
+      comparisonStop("comparison, node -3", minusThree, "Error 6 findNode\r\n", 6),
+      comparisonStop("comparison, node 65536 after a line that marked node 1 down", tooHigh, "Error 6 findNode\r\n", 6),
+      comparisonStop("comparison, node 1E999 (beyond 32 bits)", huge, "Error 6 parseEntryHead\r\n", 6),
       // A first build refuses what every later run would refuse, before the town and sysop.
-      firstBuildStop("first build, node -3", minusThree, "Error 6 buildDatabase\r\n", 6, crlf({kHostAdded})),
-      firstBuildStop("first build, node 65536 after a node down", tooHigh, "Error 6 buildDatabase\r\n", 6,
-                     crlf({kHostAdded, kNode1Added})),
-      firstBuildStop("first build, node 1E999", buildHuge, "Error 6 parseEntryHead\r\n", 6,
-                     crlf({kHostAdded, kNode1Added})),
+      firstBuildStop("first build, node -3", minusThree, "Error 6 buildDatabase\r\n", 6),
+      firstBuildStop("first build, node 65536 after a node down", tooHigh, "Error 6 buildDatabase\r\n", 6),
+      firstBuildStop("first build, node 1E999", buildHuge, "Error 6 parseEntryHead\r\n", 6),
       // 1 + 32716 + 51 characters of title: one more than its 16-bit length holds.
       {"comparison, a title too long",
-       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}},
+       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
        {"2:" + longNet},
        console(consoleUpToReport()),
        "Error 6 writeReportHeader\r\n",
        6,
-       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", ""}}},
+       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -119,12 +112,12 @@ TEST(FatalErrors, Error9ForADataFileTheIndexCannotHold) {
     tooMany += record(kListed, static_cast<std::int16_t>(node), "Sy", "To");
   for (const std::string& data : {std::string(1, '\0'), kStored.substr(0, 74), tooMany}) {
     expectStop({std::to_string(data.size()) + " bytes of data file",
-                {{"NODELIST.001", list}, {"netdelt.dat", data}},
+                {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", kLastReport}},
                 {"2:100"},
                 console(consoleUpToReport()),
                 "Error 9 createNodeIndex\r\n",
                 9,
-                {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", ""}}});
+                {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", kLastReport}}});
   }
 }
 
@@ -133,54 +126,33 @@ TEST(FatalErrors, Error61ForAFullDevice) {
   // and the report cannot take its lines, so the data file keeps its bytes.
   std::string list = nodelist({kDown1});
   std::string buildList = nodelist({kNode1, kNode2});
-  auto reportToFull = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
+  // A device as the report is refused before anything is written (error 75); a full disk under
+  // the report's copy is met by the disk-full walk, and by a file size limit here.
   const std::vector<Stop> stops = {
-      {"comparison, the report on a full device",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 61 finishReport\r\n",
-       61,
-       {{"NODELIST.001", list},
-        {"netdelt.dat", kStored},
-        {"netdelt.$$$", kHostRecord + kDown1Record},
-        {"netdelt.txt", linkTo("/dev/full")}},
-       reportToFull},
-      {"first build, the report on a full device",
-       {{"NODELIST.001", buildList}},
-       {"2:100"},
-       console(consoleUpToReport(true)),
-       "Error 61 finishRun\r\n",
-       61,
-       {{"NODELIST.001", buildList}, {"netdelt.dat", ""}, {"netdelt.txt", linkTo("/dev/full")}},
-       reportToFull},
-      // A file size limit of 100 bytes: the report's lines go in one write, of which the file
-      // takes 100 bytes. The console's own file is limited too.
+      // A file size limit of 100 bytes: the report's lines go in one write, of which the copy
+      // takes 100 bytes; the copy goes, the report stays as it was. The console's own file is
+      // limited too.
       {"first build, a file size limit on the report",
-       {{"NODELIST.001", buildList}},
+       {{"NODELIST.001", buildList}, {"netdelt.txt", kLastReport}},
        {"2:100"},
        console(consoleUpToReport(true)).substr(0, 100),
        "Error 61 finishRun\r\n",
        61,
-       {{"NODELIST.001", buildList},
-        {"netdelt.dat", ""},
-        {"netdelt.txt", crlf({kHostAdded, kNode1Added, kNode2Added}).substr(0, 100)}},
+       {{"NODELIST.001", buildList}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
        nullptr,
        {"prlimit", "--fsize=100"},
        "",
-       "the disk is full (or a file size limit was reached) while writing netdelt.txt: make room and run again"},
-      // 200 bytes: the report is whole, and the new data file gets two records and a piece of
-      // the third; the data file stays empty, so that the next run is a first build again.
+       "the disk is full (or a file size limit was reached) while writing netdelt.$$o: make room and run again"},
+      // 200 bytes: the report's copy is whole, and the new data file gets two records and a
+      // piece of the third; both copies go, the data file stays empty, so that the next run is a
+      // first build again.
       {"first build, a file size limit on the new data file",
        {{"NODELIST.001", buildList}},
        {"2:100"},
        console(consoleUpToReport(true)).substr(0, 200),
        "Error 61 buildDatabase\r\n",
        61,
-       {{"NODELIST.001", buildList},
-        {"netdelt.dat", ""},
-        {"netdelt.txt", crlf({kHostAdded, kNode1Added, kNode2Added})},
-        {"netdelt.$$$", (kHostRecord + kNode1Record + kNode2Record).substr(0, 200)}},
+       {{"NODELIST.001", buildList}, {"netdelt.dat", ""}},
        nullptr,
        {"prlimit", "--fsize=200"},
        "",
@@ -211,43 +183,36 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
        "Error 62 seekSection\r\n",
        62,
        {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}}},
-      comparisonStop("comparison, no \";\" after the section", unended, "Error 62 runComparison\r\n", 62,
-                     header() + crlf({kNode1MarkedDown})),
-      firstBuildStop("first build, no \";\" after the section", buildUnended, "Error 62 buildDatabase\r\n", 62,
-                     crlf({kHostAdded, kNode1Added})),
+      comparisonStop("comparison, no \";\" after the section", unended, "Error 62 runComparison\r\n", 62),
+      firstBuildStop("first build, no \";\" after the section", buildUnended, "Error 62 buildDatabase\r\n", 62),
       // MAKENL mode seeks no zone, and its converted copy always ends with the ";" line, so a
-      // missing Host line is its only way to this error. The copy stays.
+      // missing Host line is its only way to this error. The copy goes with the run.
       {"MAKENL mode, no Host line",
        {{"MAKENL.CTL", control}},
        {"MAKENL", "2:100"},
        console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . ."}),
        "Error 62 seekSection\r\n",
        62,
-       {{"MAKENL.CTL", control}, {"netdelt.$$$", crlf({"MAKE NET 100", kNode1, ";"})}}},
+       {{"MAKENL.CTL", control}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
 
 TEST(FatalErrors, Error63AtTheFirstBuildsEntry32768) {
   std::vector<std::string> section;
-  std::string data = kHostRecord;
-  std::vector<std::string> added = {kHostAdded};
   for (int node = 1; node <= 32767; ++node) {
     std::string n = std::to_string(node);
     section.push_back("," + n + ",Post_" + n + ",Town_" + n + ",Sysop_" + n + ",1-555,9600,CM");
-    if (node < 32767) {
-      data += record(kListed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
-      added.push_back("100/" + n + " Sysop " + n + ", Town " + n + " added to database");
-    }
   }
   std::string list = nodelist(section);
+  // The report keeps last week's lines: the 32767 Added lines went into its copy only.
   expectStop({"32767 records made",
-              {{"NODELIST.001", list}},
+              {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
               {"2:100"},
               console(consoleUpToReport(true)),
               "Error 63 buildDatabase\r\n",
               63,
-              {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", crlf(added)}},
+              {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
               nullptr,
               {},
               "",
@@ -342,8 +307,8 @@ TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
 
 TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the program runs under another one";
-  // The program runs from a copy in the directory, and the data file or the report is a link
-  // to that copy: a running program's file cannot be opened for writing (ETXTBSY).
+  // The program runs from a copy in the directory, and the data file is a link to that copy: a
+  // running program's file cannot be opened for writing (ETXTBSY).
   std::string program = readBytes(netdeltBinary());
   std::string list = nodelist({kNode1});
   auto copyProgram = [&program](const ScratchDir& directory) {
@@ -366,22 +331,8 @@ TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
        },
        {},
        "netdelt-copy"},
-      {"the report",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 70 openReport\r\n",
-       70,
-       {{"NODELIST.001", list},
-        {"netdelt-copy", program},
-        {"netdelt.dat", kStored},
-        {"netdelt.txt", linkTo("netdelt-copy")}},
-       [&](const ScratchDir& directory) {
-         copyProgram(directory);
-         plantLink(directory, "netdelt-copy", "netdelt.txt");
-       },
-       {},
-       "netdelt-copy"},
+      // A report that is a link to the running program is no stop: the report is never opened
+      // for writing, its copy takes the link's name (report_safety_test.cc).
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -412,18 +363,6 @@ TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
        75,
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", directoryEntry()}},
        directoryNamed("netdelt.txt")},
-      {"a data file that is a loop of links",
-       {{"NODELIST.001", list}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 75 openDataFile\r\n",
-       75,
-       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("loop")}, {"loop", linkTo("netdelt.dat")}},
-       [](const ScratchDir& directory) {
-         plantLink(directory, "loop", "netdelt.dat");
-         plantLink(directory, "netdelt.dat", "loop");
-       }},
       {"a data name longer than the file system takes",
        {{"NODELIST.001", list}},
        {"D" + longName, "2:100"},
@@ -432,18 +371,14 @@ TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
        "Error 75 openDataFile\r\n",
        75,
        {{"NODELIST.001", list}}},
-      // The report keeps the pass's and the sweep's lines; the Deleted lines come only while
-      // the copy is written. The data file keeps its bytes.
+      // The data file and the report keep their bytes; the report's copy goes.
       {"a directory as netdelt.$$$ at the compaction",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
        {"2:100"},
        console(consoleUpToReport()),
        "Error 75 compactDataFile\r\n",
        75,
-       {{"NODELIST.001", list},
-        {"netdelt.dat", kStored},
-        {"netdelt.txt", header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared."})},
-        {"netdelt.$$$", directoryEntry()}},
+       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}, {"netdelt.$$$", directoryEntry()}},
        directoryNamed("netdelt.$$$")},
       {"a directory as netdelt.$$$ in MAKENL mode",
        {{"MAKENL.CTL", crlf({kHost, kNode1})}, {"netdelt.dat", kStored}},
@@ -469,14 +404,33 @@ TEST(FatalErrors, Error76ForANameIntoAMissingDirectory) {
        76,
        {{"NODELIST.001", list}, {"netdelt.dat", linkTo("missing/netdelt.dat")}},
        [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.dat", "netdelt.dat"); }},
-      {"the report a link into a missing directory",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+      // Nothing is created through a link that leads nowhere (a report of that name is simply
+      // replaced: report_safety_test.cc).
+      {"a data file that is a loop of links",
+       {{"NODELIST.001", list}},
        {"2:100"},
-       console(consoleUpToReport()),
-       "Error 76 openReport\r\n",
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 76 openDataFile\r\n",
        76,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", linkTo("missing/netdelt.txt")}},
-       [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.txt", "netdelt.txt"); }},
+       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("loop")}, {"loop", linkTo("netdelt.dat")}},
+       [](const ScratchDir& directory) {
+         plantLink(directory, "loop", "netdelt.dat");
+         plantLink(directory, "netdelt.dat", "loop");
+       }},
+      {"a data file that is a link to a missing file",
+       {{"NODELIST.001", list}},
+       {"2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                "Reading datafile NETDELT.DAT"}),
+       "Error 76 openDataFile\r\n",
+       76,
+       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("../elsewhere/new.dat")}},
+       [](const ScratchDir& directory) { plantLink(directory, "../elsewhere/new.dat", "netdelt.dat"); },
+       {},
+       "",
+       "netdelt.dat is a symbolic link that leads to no file (its target is missing, or the links form a loop): "
+       "point it at the data file, or remove it"},
       {"the data file a link through a file",
        {{"NODELIST.001", list}},
        {"2:100"},
@@ -497,9 +451,8 @@ TEST(FatalErrors, Error7WhenMemoryRunsOut) {
   // 48 MB of address space, and a line of 40 MB in the section: the line cannot be held.
   std::string list =
       nodelist({kNode1, ",2,Post" + std::string(40 << 20, 'S') + ",Gamma_Glen,Cid_Two,1-555,9600,CM"});
-  Snapshot after = {{"NODELIST.001", "<the nodelist>"},
-                    {"netdelt.dat", ""},
-                    {"netdelt.txt", crlf({kHostAdded, kNode1Added})}};
+  // The data file made for the first build stays empty; the report's copy goes.
+  Snapshot after = {{"NODELIST.001", "<the nodelist>"}, {"netdelt.dat", ""}};
   ScratchDir directory;
   writeBytes(directory.file("NODELIST.001"), list);
   MeasuredRun run = runNetdeltMeasured({"prlimit", "--as=50331648"}, directory.path, {"2:100"});
@@ -580,7 +533,7 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
   std::string nextZone = crlf({";A nodelist", "Zone,2,Zone_Two", "Host,99,x,y,z,", ";", "Zone,3,Zone_Three", kHost, ";"});
   std::string tooMany;
   for (int node = 0; node < 32768; ++node) tooMany += record(kListed, static_cast<std::int16_t>(node), "S", "T");
-  auto fullReport = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
+  auto deviceReport = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
   auto folder = [](const std::string& name) {
     return [name](const ScratchDir& directory) { std::filesystem::create_directory(directory.file(name)); };
   };
@@ -612,12 +565,21 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
        "Error 9 createNodeIndex\r\n",
        "netdelt.dat holds 32768 records, more than the 32767 a data file may hold: it is no data file of this "
        "program; move it away, and the next run builds a new one"},
-      {"61, the report on a full device",
+      // 150 bytes: more than standard error needs, less than the first build's report lines.
+      {"61, a file size limit on the report's copy",
+       {{"NODELIST.001", nodelist({kNode1, kNode2, ",3,Post_3,Town_3,Sysop_3,1-555,9600,CM"})}},
+       {"2:100"},
+       "Error 61 finishRun\r\n",
+       "the disk is full (or a file size limit was reached) while writing netdelt.$$o: make room and run again",
+       nullptr,
+       {"prlimit", "--fsize=150"}},
+      {"75, a device as the report",
        {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
        {"2:100"},
-       "Error 61 finishReport\r\n",
-       "the disk is full (or a file size limit was reached) while writing netdelt.txt: make room and run again",
-       fullReport},
+       "Error 75 openReport\r\n",
+       "access to netdelt.txt is denied (a read-only file or directory, a directory, a device, a link loop or a "
+       "name too long): check the name and its permissions",
+       deviceReport},
       {"62, no such zone",
        {{"NODELIST.001", crlf({"Zone,1,x", kHost, ";"})}},
        {"2:100"},
@@ -686,12 +648,13 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
        "access to netdelt.txt is denied (a read-only file or directory, a directory, a device, a link loop or a "
        "name too long): check the name and its permissions",
        folder("netdelt.txt")},
-      {"76, a report into a missing folder",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+      {"76, a data file that is a link into a missing folder",
+       {{"NODELIST.001", list}},
        {"2:100"},
-       "Error 76 openReport\r\n",
-       "the folder that netdelt.txt should be in does not exist: check the name",
-       [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.txt", "netdelt.txt"); }},
+       "Error 76 openDataFile\r\n",
+       "netdelt.dat is a symbolic link that leads to no file (its target is missing, or the links form a loop): "
+       "point it at the data file, or remove it",
+       [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.dat", "netdelt.dat"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -37,11 +37,11 @@ std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& call
     std::string file = call.fileName();
     bool succeeded = call.result >= 0;
     if (call.name == "openat" && succeeded && file == "netdelt.dat") now.dataOpened = true;
-    if (call.name == "openat" && succeeded && file == "netdelt.txt") now.reportOpened = true;
-    if (call.name == "write" && file == "netdelt.txt")
-      now.reportBytes += static_cast<std::size_t>(call.result);
     if (call.name == "write" && call.descriptor == 1) ++now.consoleLines;
-    if (call.name.rfind("rename", 0) == 0 && succeeded) now.renamed = true;
+    // A rename is listed under the name it takes the file from: the report's copy or the data's.
+    bool rename = call.name.rfind("rename", 0) == 0 && succeeded;
+    if (rename && file == "netdelt.$$o") now.reportRenamed = true;
+    if (rename && file == "netdelt.$$$") now.renamed = true;
   }
   progress.push_back(now);
   return progress;
@@ -60,12 +60,14 @@ Baseline runBaseline(const NetScenario& scenario) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(baseline.progress.back().renamed);
+  EXPECT_TRUE(baseline.progress.back().reportRenamed);
   std::string data = readBytes(directory.file("netdelt.dat"));
   EXPECT_TRUE(data == scenario.dataAfter) << "data file:\n"
                                           << describeRecords(data) << "expected:\n"
                                           << describeRecords(scenario.dataAfter);
   EXPECT_EQ(maskTitleDate(baseline.report), reportWith(scenario, scenario.reportLines.size()));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
+  EXPECT_FALSE(pathExists(directory.file("netdelt.$$o")));
 
   ScratchDir first;
   placeScenario(scenario, first);
@@ -108,6 +110,18 @@ void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, cons
                                 << describeRecords(data) << "expected"
                                 << (progress.renamed ? " after the rename" : " as before the run") << ":\n"
                                 << describeRecords(expected);
+}
+
+void expectReportAt(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,
+                    const Progress& progress) {
+  std::string path = directory.file("netdelt.txt");
+  if (progress.reportRenamed) {
+    EXPECT_EQ(maskTitleDate(readBytes(path)), maskTitleDate(baseline.report)) << "the new report";
+  } else if (scenario.reportBefore) {
+    EXPECT_EQ(readBytes(path), *scenario.reportBefore) << "the report as before the run";
+  } else {
+    EXPECT_FALSE(pathExists(path)) << "a report before the run renamed one";
+  }
 }
 
 void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,

@@ -16,10 +16,9 @@
 // the listing of an uninterrupted run.
 struct Progress {
   bool dataOpened = false;       // the data file has been opened, so it exists
-  bool reportOpened = false;     // the report has been created (empty)
-  std::size_t reportBytes = 0;   // bytes written to the report
   std::size_t consoleLines = 0;  // lines written to standard output
-  bool renamed = false;          // the new data file has taken the data file's name
+  bool reportRenamed = false;    // the new report (netdelt.$$o) has taken the report's name
+  bool renamed = false;          // the new data file (netdelt.$$$) has taken the data file's name
 };
 
 // The progress before each call of `calls`, and after the last one at the end.
@@ -56,8 +55,14 @@ std::string withoutLine(const std::string& text, std::size_t index);
 // the rename has happened.
 void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, const Progress& progress);
 
+// The report a stop at this point leaves: the report before the run (or none), or the new one
+// once its copy has taken its name; never anything between.
+void expectReportAt(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,
+                    const Progress& progress);
+
 // Runs the program again on the same input: its report and data file must be the uninterrupted
-// run's, or the second run's once the stopped run had renamed; the later edition then gives
+// run's (also when only the report had been renamed: the same changes are reported again), or
+// the second run's once the stopped run had renamed the data file; the later edition then gives
 // what it gives after those. The directory finally holds the inputs, the data file and the
 // report and nothing else.
 void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,

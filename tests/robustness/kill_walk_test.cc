@@ -3,10 +3,11 @@
 // file, one call at a time, in a fresh copy of the scenario. strace's kill arrives as the call
 // is entered, so the call itself is not made: the run's progress is exactly that of the calls
 // before it. After each kill the data file must be the one before the run, or the new one once
-// the rename is made; the report must hold exactly the bytes written to it so far, and the
-// console the lines printed so far. Then a rerun on the same input must report and store what
-// an uninterrupted run does (or, after the rename, what a second run does), and the next
-// edition, in which a node the run removed comes back, what it gives after those.
+// its rename is made; the report likewise the one before the run (last week's), or the new one
+// once its copy's rename is made, never a part; and the console the lines printed so far. Then
+// a rerun on the same input must report and store what an uninterrupted run does (or, after
+// the data file's rename, what a second run does), and the next edition, in which a node the
+// run removed comes back, what it gives after those.
 #include <gtest/gtest.h>
 
 #include "robustness/fault_walk.h"
@@ -28,13 +29,7 @@ void walkKills(const NetScenario& scenario) {
     EXPECT_EQ(killed.out, firstLines(baseline.console, progress.consoleLines));
     EXPECT_EQ(killed.err, "");
     expectDataAt(scenario, directory, progress);
-    std::string reportPath = directory.file("netdelt.txt");
-    if (progress.reportOpened) {
-      EXPECT_EQ(maskTitleDate(readBytes(reportPath)),
-                maskTitleDate(baseline.report.substr(0, progress.reportBytes)));
-    } else {
-      EXPECT_FALSE(pathExists(reportPath));
-    }
+    expectReportAt(scenario, baseline, directory, progress);
     for (const auto& [name, bytes] : scenario.inputs) {
       EXPECT_TRUE(readBytes(directory.file(name)) == bytes) << name;
     }

@@ -117,6 +117,7 @@ NetScenario comparisonScenario(bool makenlMode) {
       "100/5 Fay Five, Zeta Zone has been deleted from nodelist",
       "100/8 Ivy Eight, Iota Isle has been deleted from nodelist",
   };
+  scenario.reportBefore = "LIST OF CHANGES TO ZONE 2 NET 100 of last week\r\n";
   scenario.reportPlace = "finishReport";
   scenario.copyPlace = "compactDataFile";
   // Node 5 comes back, and node 11 is no longer down.
@@ -173,6 +174,7 @@ NetScenario firstBuildScenario(bool makenlMode) {
 void placeScenario(const NetScenario& scenario, const ScratchDir& directory) {
   for (const auto& [name, bytes] : scenario.inputs) writeBytes(directory.file(name), bytes);
   if (scenario.dataBefore) writeBytes(directory.file("netdelt.dat"), *scenario.dataBefore);
+  if (scenario.reportBefore) writeBytes(directory.file("netdelt.txt"), *scenario.reportBefore);
 }
 
 void placeLaterEdition(const NetScenario& scenario, const ScratchDir& directory) {

@@ -19,6 +19,7 @@ struct NetScenario {
   std::map<std::string, std::string> inputs;  // the files the run reads, by name
   std::vector<std::string> arguments;
   std::optional<std::string> dataBefore;  // netdelt.dat before the run; none: no such file
+  std::optional<std::string> reportBefore;  // netdelt.txt before the run; none: no such file
   std::string dataAfter;                  // netdelt.dat after an uninterrupted run
   std::string reportHead;                 // the report's header (title date masked); "" on a first build
   std::vector<std::string> reportLines;   // the lines after it, in order
@@ -30,7 +31,7 @@ struct NetScenario {
   std::map<std::string, std::string> laterInputs;
 };
 
-// A comparison run over a net of ten stored nodes that meets every kind of change: down, back
+// A comparison run, with last week's report beside the data file, over a net of ten stored nodes that meets every kind of change: down, back
 // up, new sysop, new town, down and new sysop on one line, new nodes (one of them listed
 // down), nodes gone, and nodes unchanged. In nodelist mode the net's section stands behind
 // other zones and nets; in MAKENL mode it comes from MAKENL.CTL.
@@ -43,7 +44,7 @@ NetScenario firstBuildScenario(bool makenlMode);
 // masked); all of them when `lines` is larger.
 std::string reportWith(const NetScenario& scenario, std::size_t lines);
 
-// Puts the scenario's inputs and data file into `directory`.
+// Puts the scenario's inputs, data file and earlier report into `directory`.
 void placeScenario(const NetScenario& scenario, const ScratchDir& directory);
 
 // Replaces the scenario's inputs in `directory` with its later edition.

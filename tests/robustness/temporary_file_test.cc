@@ -2,8 +2,9 @@
 // that name, planted before the run or appearing after the program looked, is neither
 // followed nor written through, in MAKENL mode (the converted MAKENL.CTL), at the compaction
 // and at the end of a first build (the new data file). The run stops with error 75, the
-// link's target (here a file outside the run's directory) keeps its bytes, and the data file
-// keeps the bytes it had before the run; once the link is gone, the next run completes.
+// link's target (here a file outside the run's directory) keeps its bytes, the data file keeps
+// the bytes it had before the run and no report is left where there was none; once the link is
+// gone, the next run completes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,7 +50,6 @@ TEST(TemporaryFile, APlantedLinkIsNotFollowed) {
          75,
          {{"NODELIST.001", kEdition},
           {"netdelt.dat", kStored},
-          {"netdelt.txt", header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared."})},
           {"netdelt.$$$", linkTo(target)}},
          plant},
         {"first build, link to " + target,
@@ -60,7 +60,6 @@ TEST(TemporaryFile, APlantedLinkIsNotFollowed) {
          75,
          {{"NODELIST.001", kEdition},
           {"netdelt.dat", ""},
-          {"netdelt.txt", crlf({kHostAdded, "100/1 Bob One, Beta Bay added to database"})},
           {"netdelt.$$$", linkTo(target)}},
          plant},
         {"MAKENL mode, link to " + target,
@@ -108,7 +107,6 @@ TEST(TemporaryFile, ALinkThatAppearsAfterTheCheckIsNotFollowed) {
        75,
        {{"NODELIST.001", kEdition},
         {"netdelt.dat", kStored},
-        {"netdelt.txt", header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared."})},
         {"netdelt.$$$", linkTo(victim)}},
        [&victim](const ScratchDir& directory) { plantLink(directory, victim, "netdelt.$$$"); },
        injectAt("newfstatat", look, "error=ENOENT")});

@@ -1,13 +1,25 @@
 #include "support/scratch.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+CurrentDirectory::CurrentDirectory(const std::string& path) {
+  previous = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (previous < 0 || ::chdir(path.c_str()) != 0) throw std::runtime_error("cannot change to " + path);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+  if (::fchdir(previous) != 0) std::abort();
+  ::close(previous);
+}
 
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "netdelt-test-XXXXXX").string();

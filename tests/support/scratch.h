@@ -18,6 +18,16 @@ struct ScratchDir {
   std::string file(const std::string& name) const;
 };
 
+// Makes `path` the process's current directory for as long as the object lives, for calling the
+// program's own functions on the files of a scratch directory.
+struct CurrentDirectory {
+  int previous = -1;
+  explicit CurrentDirectory(const std::string& path);
+  ~CurrentDirectory();
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+};
+
 void writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path);
 bool pathExists(const std::string& path);

@@ -1,0 +1,32 @@
+#include "run/put_in_place.h"
+
+#include "platform/platform.h"
+
+void putInPlace(ReportFile& report, NewDataFile& copy, DataFile& data) {
+  // Both copies are on the disk before either takes a name, so that a power loss after the
+  // renames finds both new files whole. The report goes first: should the data file's rename
+  // then fail, the new report stands beside the old data file and the next run reports the
+  // same changes again; the other way round a week's report could be lost with the data file
+  // already past it.
+  const char* reportPlace = "replaceReport";
+  flushText(report.out, reportPlace);
+  if (report.replacesReport) setAccessOrStop(report.out.file, report.access, reportPlace);
+  syncFileOrStop(report.out.file, reportPlace);
+  closeFileOrStop(report.out.file, reportPlace);
+
+  const char* dataPlace = "replaceDataFile";
+  setAccessOrStop(copy.file, data.access, dataPlace);
+  syncFileOrStop(copy.file, dataPlace);
+  closeFileOrStop(copy.file, dataPlace);
+  closeFileOrStop(data.file, dataPlace);
+
+  replaceFileOrStop(report.copyName.name, report.name, reportPlace);
+  release(report.copyName);
+  replaceFileOrStop(copy.name.name, data.file.name, dataPlace);
+  release(copy.name);
+  syncDirectoryOrStop(data.file.name, dataPlace);
+  std::string reportDirectory, dataDirectory, name;
+  platform::splitDirectory(report.name, reportDirectory, name);
+  platform::splitDirectory(data.file.name, dataDirectory, name);
+  if (reportDirectory != dataDirectory) syncDirectoryOrStop(report.name, reportPlace);
+}

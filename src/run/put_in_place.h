@@ -1,0 +1,16 @@
+// The end of a completed run: the new report and the new data file take the old ones' names,
+// durably and in an order that never loses a week's changes.
+#ifndef NETDELT_RUN_PUT_IN_PLACE_H_
+#define NETDELT_RUN_PUT_IN_PLACE_H_
+
+#include "database/compaction.h"
+#include "database/data_file.h"
+#include "report/report_file.h"
+
+// Syncs the report's copy and the data file's copy (each with its file's access), closes them
+// and the data file, renames the report copy over the report and the data copy over the data
+// file, then syncs the directory. Until the report's rename every file keeps the bytes it had
+// before the run; after it, termination signals are held, so that the run finishes.
+void putInPlace(ReportFile& report, NewDataFile& copy, DataFile& data);
+
+#endif  // NETDELT_RUN_PUT_IN_PLACE_H_
