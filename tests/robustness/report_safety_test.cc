@@ -1,0 +1,256 @@
+// The report is as safe as the data file: its lines go into netdelt.$$o beside it, which takes
+// its name only when the run completes, and no name planted around the run can turn the
+// report against another file. Each case runs in a fresh directory and checks everything the
+// run leaves there, and the files outside it that a link points to.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "robustness/directory_snapshot.h"
+#include "robustness/net_scenario.h"
+#include "robustness/small_net.h"
+#include "robustness/stop_case.h"
+#include "robustness/syscall_trace.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
+
+namespace {
+
+// Node 1 goes down and node 2 is gone.
+const std::string kEdition = nodelist({kDown1});
+const std::string kAfter = kHostRecord + kDown1Record;
+const std::string kLastReport = crlf({"last week's report"});
+const std::string kVictimBytes = "Someone else's file: it must keep these bytes.\r\n";
+
+std::string newReport() {
+  return header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
+}
+
+std::string completedConsole() {
+  std::vector<std::string> lines = consoleUpToReport();
+  lines.push_back("Elapsed: 0 seconds");
+  return console(lines);
+}
+
+// The run that stops at the report's open, before anything is written: every file as it was.
+Stop refusedAtTheReport(const std::string& title, int status, const Snapshot& planted,
+                        const std::function<void(const ScratchDir&)>& prepare, const std::string& words = "") {
+  Snapshot before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}};
+  Snapshot after = before;
+  after.insert(planted.begin(), planted.end());
+  return {title,    before, {"2:100"}, console(consoleUpToReport()), "Error " + std::to_string(status) + " openReport\r\n",
+          status,   after,  prepare,   {},                             "",
+          words};
+}
+
+TEST(ReportSafety, PlantedNamesAtTheReportAreReplacedOrRefused) {
+  ScratchDir outside;
+  const std::string victim = outside.file("victim");
+  const std::string program = readBytes(netdeltBinary());
+  auto link = [](const std::string& target, const std::string& name) {
+    return [target, name](const ScratchDir& directory) { plantLink(directory, target, name); };
+  };
+  const Snapshot completed = {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", newReport()}};
+  const std::vector<Stop> stops = {
+      // A link is replaced by a plain file; what it pointed to keeps its bytes.
+      {"the report a link to someone else's file", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       {"2:100"}, completedConsole(), "", 0, completed, link(victim, "netdelt.txt")},
+      {"the report a link that leads nowhere", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       {"2:100"}, completedConsole(), "", 0, completed, link(outside.file("never-created"), "netdelt.txt")},
+      {"the report a link to the running program",
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt-copy", program}}, {"2:100"},
+       completedConsole(), "", 0,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", newReport()}, {"netdelt-copy", program}},
+       [](const ScratchDir& directory) {
+         std::filesystem::permissions(directory.file("netdelt-copy"), std::filesystem::perms::owner_exec,
+                                      std::filesystem::perm_options::add);
+         plantLink(directory, "netdelt-copy", "netdelt.txt");
+       },
+       {}, "netdelt-copy"},
+      // A stale copy of a stopped run is deleted by name, also when another name shares it.
+      {"a stale plain netdelt.$$o", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt.$$o", "stale"}},
+       {"2:100"}, completedConsole(), "", 0, completed},
+      {"a stale netdelt.$$o linked to someone else's file", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       {"2:100"}, completedConsole(), "", 0, completed,
+       [&victim](const ScratchDir& directory) {
+         ASSERT_EQ(::link(victim.c_str(), directory.file("netdelt.$$o").c_str()), 0);
+       }},
+      // What cannot be a report, or a report's copy, stops the run before anything is written.
+      refusedAtTheReport("the report a pipe", 75, {{"netdelt.txt", "<pipe>"}},
+                         [](const ScratchDir& directory) { ASSERT_EQ(mkfifo(directory.file("netdelt.txt").c_str(), 0644), 0); }),
+      refusedAtTheReport("the report a link to a pipe", 75, {{"netdelt.txt", linkTo("fifo")}, {"fifo", "<pipe>"}},
+                         [](const ScratchDir& directory) {
+                           ASSERT_EQ(mkfifo(directory.file("fifo").c_str(), 0644), 0);
+                           plantLink(directory, "fifo", "netdelt.txt");
+                         }),
+      refusedAtTheReport("the report a directory", 75, {{"netdelt.txt", directoryEntry()}},
+                         [](const ScratchDir& directory) { std::filesystem::create_directory(directory.file("netdelt.txt")); }),
+      refusedAtTheReport("netdelt.$$o a link to someone else's file", 75,
+                         {{"netdelt.$$o", linkTo(victim)}, {"netdelt.txt", kLastReport}},
+                         [&victim](const ScratchDir& directory) {
+                           writeBytes(directory.file("netdelt.txt"), kLastReport);
+                           plantLink(directory, victim, "netdelt.$$o");
+                         },
+                         "netdelt.$$o is not a plain file (a link, a directory or a device): it is this program's "
+                         "temporary file; remove it"),
+      refusedAtTheReport("netdelt.$$o a link to a plain file beside it", 75,
+                         {{"netdelt.$$o", linkTo("netdelt.txt")}, {"netdelt.txt", kLastReport}},
+                         [](const ScratchDir& directory) {
+                           writeBytes(directory.file("netdelt.txt"), kLastReport);
+                           plantLink(directory, "netdelt.txt", "netdelt.$$o");
+                         }),
+      refusedAtTheReport("netdelt.$$o a link that leads nowhere", 75, {{"netdelt.$$o", linkTo("nowhere")}},
+                         link("nowhere", "netdelt.$$o")),
+      refusedAtTheReport("netdelt.$$o a directory", 75, {{"netdelt.$$o", directoryEntry()}},
+                         [](const ScratchDir& directory) { std::filesystem::create_directory(directory.file("netdelt.$$o")); }),
+  };
+  for (const Stop& stop : stops) {
+    writeBytes(victim, kVictimBytes);
+    expectStop(stop);
+    EXPECT_EQ(readBytes(victim), kVictimBytes) << stop.title;
+    EXPECT_FALSE(pathExists(outside.file("never-created"))) << stop.title;
+  }
+}
+
+TEST(ReportSafety, TheReportNeverOverwritesADataFile) {
+  std::string other = record(kListed, 0, "Other Host", "Far Town") + record(kListed, 7, "Other Node", "Far Town");
+  const std::vector<Stop> stops = {
+      {"D and O swapped", {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", newReport()}},
+       {"Dnet100.txt", "Onet100.dat", "2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NET100.TXT"}),
+       "Error 9 openDataFile\r\n", 9, {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", newReport()}}},
+      // Last week's report too short to be taken for a data file: then the report's name is.
+      {"D and O swapped, a short report", {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", kLastReport}},
+       {"Dnet100.txt", "Onet100.dat", "2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NET100.TXT",
+                "Writing file NET100.DAT"}),
+       "Error 70 openReport\r\n", 70, {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", kLastReport}}},
+      // A stale plain copy stays as it was when the run is refused.
+      {"O naming another net's data file",
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}, {"netdelt.$$o", "stale"}},
+       {"Onet200.dat", "2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT",
+                "Writing file NET200.DAT"}),
+       "Error 70 openReport\r\n", 70,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}, {"netdelt.$$o", "stale"}},
+       nullptr, {}, "",
+       "net200.dat looks like a data file (2 records): the report would overwrite it; check the O option"},
+      {"O a link to a data file", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}},
+       {"Oreport.txt", "2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT",
+                "Writing file REPORT.TXT"}),
+       "Error 70 openReport\r\n", 70,
+       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}, {"report.txt", linkTo("net200.dat")}},
+       [](const ScratchDir& directory) { plantLink(directory, "net200.dat", "report.txt"); }, {}, "",
+       "report.txt looks like a data file (2 records): the report would overwrite it; check the O option"},
+      {"O the report's copy in capitals", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       {"ONETDELT.$$O", "2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT",
+                "Writing file NETDELT.$$O"}),
+       "Error 70 openReport\r\n", 70, {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
+      {"D the report's copy", {{"NODELIST.001", kEdition}},
+       {"Dnetdelt.$$o", "2:100"},
+       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.$$O"}),
+       "Error 70 openDataFile\r\n", 70, {{"NODELIST.001", kEdition}}},
+  };
+  for (const Stop& stop : stops) expectStop(stop);
+  // A report of fewer than 75 bytes, or of text, is a report: it is written over.
+  for (const std::string& earlier : {std::string(74, '\0'), kLastReport + std::string(80, 'x')}) {
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    writeBytes(directory.file("netdelt.txt"), earlier);
+    RunResult run = runNetdelt(directory.path, {"2:100"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), newReport());
+  }
+}
+
+// The mode bits of a file, links followed.
+mode_t modeOf(const std::string& path) {
+  struct stat info;
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Killed as it first writes each copy, the run leaves the copy as it was made: with the final
+// permission bits from the start, never wider. A completed run gives each file its own again.
+TEST(ReportSafety, TheCopiesAreNeverWiderThanTheFilesTheyReplace) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  ScratchDir probe;
+  writeBytes(probe.file("NODELIST.001"), kEdition);
+  writeBytes(probe.file("netdelt.dat"), kStored);
+  RunResult listed;
+  int reportWrite = 0, dataWrite = 0;
+  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, kFileCalls, listed)) {
+    if (call.name == "write" && call.fileName() == "netdelt.$$o" && reportWrite == 0) reportWrite = call.occurrence;
+    if (call.name == "pwrite64" && call.fileName() == "netdelt.$$$" && dataWrite == 0) dataWrite = call.occurrence;
+  }
+  ASSERT_NE(reportWrite, 0);
+  ASSERT_NE(dataWrite, 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> prefix;
+    const char* copy;
+  };
+  const std::vector<Case> cases = {
+      {"the report's copy", injectAt("write", reportWrite, "signal=KILL"), "netdelt.$$o"},
+      {"the data file's copy", injectAt("pwrite64", dataWrite, "signal=KILL"), "netdelt.$$$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    writeBytes(directory.file("netdelt.txt"), kLastReport);
+    ASSERT_EQ(chmod(directory.file("netdelt.dat").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(directory.file("netdelt.txt").c_str(), 0600), 0);
+    RunResult killed = runNetdeltUnder(c.prefix, directory.path, {"2:100"});
+    EXPECT_EQ(killed.status, -1);
+    EXPECT_EQ(modeOf(directory.file(c.copy)), 0600u);
+    RunResult rerun = runNetdelt(directory.path, {"2:100"});
+    EXPECT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_EQ(modeOf(directory.file("netdelt.dat")), 0600u);
+    EXPECT_EQ(modeOf(directory.file("netdelt.txt")), 0600u);
+  }
+  // A report's own bits are kept, whatever the data file's are.
+  ScratchDir directory;
+  writeBytes(directory.file("NODELIST.001"), kEdition);
+  writeBytes(directory.file("netdelt.dat"), kStored);
+  writeBytes(directory.file("netdelt.txt"), kLastReport);
+  ASSERT_EQ(chmod(directory.file("netdelt.txt").c_str(), 0640), 0);
+  ASSERT_EQ(chmod(directory.file("netdelt.dat").c_str(), 0604), 0);
+  EXPECT_EQ(runNetdelt(directory.path, {"2:100"}).status, 0);
+  EXPECT_EQ(modeOf(directory.file("netdelt.txt")), 0640u);
+  EXPECT_EQ(modeOf(directory.file("netdelt.dat")), 0604u);
+}
+
+// Both copies reach the disk before either takes a name, the report's rename comes before the
+// data file's, and the directory is synced after both: a power loss after the run finds both
+// files new, and one during it either both old or the new report beside the old data file
+// (whose next run reports the same changes again).
+TEST(ReportSafety, TheCopiesAreSyncedThenRenamedThenTheDirectorySynced) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  for (bool firstBuild : {false, true}) {
+    SCOPED_TRACE(firstBuild ? "first build" : "comparison");
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    if (!firstBuild) writeBytes(directory.file("netdelt.dat"), kStored);
+    RunResult run;
+    std::vector<std::string> order;
+    for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync,rename,renameat,renameat2", run)) {
+      // The directory's own sync is listed under the directory's name.
+      std::string file = call.path == directory.path || call.path == directory.path + "/" ? "." : call.fileName();
+      order.push_back(call.name.substr(0, 6) + " " + file);
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(order, (std::vector<std::string>{"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o",
+                                               "rename netdelt.$$$", "fsync ."}));
+  }
+}
+
+}  // namespace
