@@ -3,6 +3,7 @@
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
 #include "platform/error_numbers.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -50,5 +51,6 @@ void replaceDataFile(File& copy, DataFile& data, const char* place) {
   std::string temporaryName = copy.name;
   closeFileOrStop(copy, place);
   closeFileOrStop(data.file, place);
+  platform::holdTerminationSignals();
   replaceFileOrStop(temporaryName, data.file.name, place);
 }

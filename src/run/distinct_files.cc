@@ -29,9 +29,11 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const std
                      const char* place) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
   // temporary file renamed over itself. The letter case of the temporary name does not count:
-  // on a file system that does not tell it apart, NETDELT.$$$ is the same file.
+  // on a file system that does not tell it apart, NETDELT.$$$ is the same file; nor do the
+  // trailing dots and blanks that Windows drops.
   std::string directory, fileName;
   platform::splitDirectory(name, directory, fileName);
+  fileName = platform::comparableName(fileName);
   if (sameNameIgnoringCase(fileName, kTemporaryFileName)) refuse(name, givenName, place);
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;
