@@ -1,10 +1,12 @@
-// One run at a time in a directory.
+// One run at a time on a data file: the lock on the directory that holds it.
 #ifndef NETDELT_BASE_RUN_LOCK_H_
 #define NETDELT_BASE_RUN_LOCK_H_
 
+#include <string>
+
 #include "platform/platform.h"
 
-// The current directory's lock, let go when its owner goes away, also while a stop unwinds.
+// A directory's lock, let go when its owner goes away, also while a stop unwinds.
 struct RunLock {
   platform::DirectoryLock lock;
 
@@ -19,8 +21,10 @@ struct RunLock {
 // How long a run waits for another run in the same directory before it gives up.
 inline constexpr double kRunLockWaitSeconds = 10.0;
 
-// Takes the current directory's lock, waiting while another run holds it; error 70 when it is
-// still held after kRunLockWaitSeconds.
-RunLock lockRunDirectory();
+// Takes the lock on `directory` ("" for the current one) into `held`, waiting up to
+// `waitSeconds` while another run holds it; gives how that ended. A failure of another kind
+// stops the run with its error number, naming the directory as `shownName`.
+platform::LockOutcome lockRunDirectory(RunLock& held, const std::string& directory, const std::string& shownName,
+                                       double waitSeconds);
 
 #endif  // NETDELT_BASE_RUN_LOCK_H_

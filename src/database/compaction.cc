@@ -2,6 +2,7 @@
 
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ NewDataFile compactRecords(const std::vector<NodeRecord>& records, const std::st
       onRemoved(record);
       continue;
     }
-    if (++kept > MaxRecords) {
-      // What was copied so far stays in the temporary file, as every write does on a stop.
-      writeOut(copy, written, out, place);
-      fatalFileError(errors::TooManyRecords, place, copy.name);
-    }
+    if (++kept > MaxRecords) fatalFileError(errors::TooManyRecords, place, copy.name);
     RecordBytes bytes = encodeRecord(record);
     out.insert(out.end(), bytes.begin(), bytes.end());
     if (out.size() >= kCopyChunk) writeOut(copy, written, out, place);

@@ -17,6 +17,11 @@ namespace platform {
 // Prepares the process: binary standard streams, no signal on a closed pipe.
 void initProcess();
 
+// Holds off SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C, Ctrl-Break and the console's close)
+// for the rest of the process: once the run has begun to put its files in place it finishes and
+// ends with its own status, and a signal that came meanwhile dies with the process unseen.
+void holdTerminationSignals();
+
 // Writes the bytes to standard output / standard error in one request; failures are ignored.
 void writeStdout(const std::string& bytes);
 void writeStderr(const std::string& bytes);
@@ -99,20 +104,29 @@ int accessOfOpenFile(FileHandle file, FileAccess& access);
 // The access of the file that `name` leads to (links followed); false when it leads to none.
 bool accessOfName(const std::string& name, FileAccess& access);
 
-// Gives `file` the access of another file: the permission bits always (where the file system
-// keeps them), the owner and group where this process may set them.
+// Gives `file`, a new file this process made, the access of another file: the permission bits
+// and the owner and group where this process may set them. A file system that keeps no modes
+// or owners (FAT) leaves the file as it was made, which is no failure.
 int setAccessOfOpenFile(FileHandle file, const FileAccess& access);
 
-// An exclusive lock on the current directory, held by one process at a time. It leaves no file
-// behind and is let go when the process ends, however it ends.
+// An exclusive lock on a directory, held by one process at a time. It leaves no file behind and
+// is let go when the process ends, however it ends.
 struct DirectoryLock {
   std::intptr_t handle = -1;
   bool isHeld() const { return handle != -1; }
 };
 
-// Takes the lock, waiting while another process holds it; error 70 when it is still held after
-// `waitSeconds`.
-int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds);
+// How an attempt at a directory's lock ended, when it did not fail.
+enum class LockOutcome {
+  Taken,      // the lock is held now
+  StillHeld,  // another process held it for the whole wait
+  NotKept,    // the directory's file system takes no locks: nothing keeps two processes apart
+};
+
+// Takes the lock on `directory` ("" for the current one; a directory part as splitDirectory
+// gives it), waiting up to `waitSeconds` while another process holds it. Returns 0 with the
+// outcome, or the error number of a failure of another kind (the directory cannot be opened).
+int lockDirectory(const std::string& directory, DirectoryLock& lock, double waitSeconds, LockOutcome& outcome);
 
 // Lets the lock go (a lock not held is left alone).
 void unlockDirectory(DirectoryLock& lock);
@@ -130,8 +144,8 @@ int removeFile(const std::string& name);
 
 // Gives `from` the name `to` in one atomic step, replacing a file (or link) of that name. The
 // new name is durable only once its directory has been synced (syncDirectoryOf). On Windows a
-// sharing violation (a scanner holding `to` open) is tried again for about a second. `from`
-// must have been flushed to the disk before.
+// sharing violation (a scanner holding `to` open) is tried again for about a second, and is
+// error 70, in use, when it lasts. `from` must have been flushed to the disk before.
 int replaceFile(const std::string& from, const std::string& to);
 
 // Pushes the directory that holds `name` to the disk, so that a rename in it survives a power
@@ -155,6 +169,11 @@ void splitDirectory(const std::string& path, std::string& directory, std::string
 // True where the file system itself finds a name in any letter case (Windows), so that the
 // program need not look for another spelling.
 bool namesIgnoreCase();
+
+// The name part `name` as the file system compares it with another, letter case aside: on
+// Windows without the trailing dots and blanks that it drops ("netdelt.$$$." is netdelt.$$$);
+// elsewhere they are part of the name, and it comes back as it is.
+std::string comparableName(const std::string& name);
 
 // Seconds from a fixed moment, never going back; for measuring the run.
 double monotonicSeconds();

@@ -85,6 +85,17 @@ void initProcess() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
+void holdTerminationSignals() {
+  // Blocked, not ignored: nothing unblocks them again, so one that arrives stays pending until
+  // the process has ended with the run's own status.
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  ::sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
 void writeStdout(const std::string& bytes) { writeAll(STDOUT_FILENO, bytes); }
 void writeStderr(const std::string& bytes) { writeAll(STDERR_FILENO, bytes); }
 
@@ -261,31 +272,44 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
     }
   }
   if (retried([&] { return ::fchmod(fd(file), static_cast<mode_t>(access.mode)); }) != 0) {
-    return errorNumber(errno, false);
+    // A file system without modes (FAT, some network shares) does not know the call or refuses
+    // it. EPERM cannot mean that the file is another user's: this process has just made it.
+    int error = errno;
+    if (error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM) return 0;
+    return errorNumber(error, false);
   }
   return 0;
 }
 
-int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds) {
-  int descriptor = retried([] { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+int lockDirectory(const std::string& directory, DirectoryLock& lock, double waitSeconds, LockOutcome& outcome) {
+  const char* path = directory.empty() ? "." : directory.c_str();
+  int descriptor = retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (descriptor < 0) return errorNumber(errno, false);
   double deadline = monotonicSeconds() + waitSeconds;
   // flock belongs to the open directory, not to a file in it: nothing is left behind, and the
   // system lets it go when the process ends.
   while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      int error = errno;
+    int error = errno;
+    if (error != EWOULDBLOCK && error != EINTR) {
       ::close(descriptor);
-      return error == ENOLCK ? errors::FileInUse : errorNumber(error, false);
+      // A file system without locks: NFS wants a file open for writing, which a directory
+      // cannot be (EBADF); others do not know the call, or have no locks left to give.
+      if (error == EBADF || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOLCK) {
+        outcome = LockOutcome::NotKept;
+        return 0;
+      }
+      return errorNumber(error, false);
     }
     if (monotonicSeconds() >= deadline) {
       ::close(descriptor);
-      return errors::FileInUse;
+      outcome = LockOutcome::StillHeld;
+      return 0;
     }
     struct timespec pause = {0, 10 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
   }
   lock.handle = descriptor;
+  outcome = LockOutcome::Taken;
   return 0;
 }
 
@@ -370,6 +394,8 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
 }
 
 bool namesIgnoreCase() { return false; }
+
+std::string comparableName(const std::string& name) { return name; }
 
 void splitDirectory(const std::string& path, std::string& directory, std::string& name) {
   std::string::size_type slash = path.rfind('/');

@@ -161,6 +161,17 @@ bool heldByAnotherProgram(DWORD error, const std::string& to) {
          (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
 
+// Whether this user is refused the right to delete `to` (its permissions or its directory's),
+// which no wait mends. A file that another program holds open without sharing delete refuses
+// the look with a sharing violation instead, and one it shares lets it through.
+bool mayNotDelete(const std::string& to) {
+  HANDLE probe = CreateFileA(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
+  CloseHandle(probe);
+  return false;
+}
+
 // Turns a path from GetFinalPathNameByHandleW into the form GetFullPathNameW gives, so that both
 // ways to name one directory give one lock.
 std::wstring withoutLongPrefix(const std::wstring& path) {
@@ -169,16 +180,19 @@ std::wstring withoutLongPrefix(const std::wstring& path) {
   return path;
 }
 
-// The current directory as the file system resolves it: subst drives, mapped drives, junctions,
-// links and short names all lead to the one path of the directory itself.
-std::wstring resolvedCurrentDirectory() {
+// The directory `directory` ("" for the current one, "C:" for drive C's current one) as the file
+// system resolves it: subst drives, mapped drives, junctions, links and short names all lead to
+// the one path of the directory itself.
+std::wstring resolvedDirectory(const std::string& directory) {
+  // "." after the directory part names the directory itself, also after a bare drive letter.
+  std::string itself = directory + ".";
   std::wstring path;
-  HANDLE directory = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (directory != INVALID_HANDLE_VALUE) {
+  HANDLE opened = CreateFileA(itself.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened != INVALID_HANDLE_VALUE) {
     path.resize(MAX_PATH);
     for (;;) {
-      DWORD length = GetFinalPathNameByHandleW(directory, path.data(), static_cast<DWORD>(path.size()),
+      DWORD length = GetFinalPathNameByHandleW(opened, path.data(), static_cast<DWORD>(path.size()),
                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
       if (length < path.size()) {
         path.resize(length);
@@ -186,24 +200,30 @@ std::wstring resolvedCurrentDirectory() {
       }
       path.resize(length);
     }
-    CloseHandle(directory);
+    CloseHandle(opened);
   }
-  // Some network redirectors cannot tell a final path: the name the process knows then.
+  // Some network redirectors cannot tell a final path, and a directory that does not exist has
+  // none (the run stops at the data file's open): the name the process knows then.
   if (path.empty()) {
-    path.resize(MAX_PATH);
+    std::string full(MAX_PATH, '\0');
     for (;;) {
-      DWORD length = GetFullPathNameW(L".", static_cast<DWORD>(path.size()), path.data(), nullptr);
-      if (length < path.size()) {
-        path.resize(length);
+      DWORD length = GetFullPathNameA(itself.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+      if (length < full.size()) {
+        full.resize(length);
         break;
       }
-      path.resize(length);
+      full.resize(length);
+    }
+    int units = MultiByteToWideChar(CP_ACP, 0, full.data(), static_cast<int>(full.size()), nullptr, 0);
+    if (units > 0) {
+      path.resize(static_cast<std::size_t>(units));
+      MultiByteToWideChar(CP_ACP, 0, full.data(), static_cast<int>(full.size()), path.data(), units);
     }
   }
   return withoutLongPrefix(path);
 }
 
-// The name of the mutex that stands for the lock on the current directory.
+// The name of the mutex that stands for the lock on `directory`.
 //
 // The lock is a named mutex rather than a file, so nothing is left behind, and the system lets
 // go of it when the holder ends, however it ends: a mutex whose owner died is handed to the next
@@ -215,8 +235,8 @@ std::wstring resolvedCurrentDirectory() {
 // wait for each other. The Global namespace makes a run started by a scheduled task or a service
 // in another session, or by another user, wait as well; Local would keep each session apart.
 // What a mutex cannot see is a second computer running in the same directory on a network share.
-std::string lockName() {
-  std::wstring path = resolvedCurrentDirectory();
+std::string lockName(const std::string& directory) {
+  std::wstring path = resolvedDirectory(directory);
   if (!path.empty()) {
     int length = static_cast<int>(path.size());
     std::wstring upper(path.size(), L'\0');
@@ -244,7 +264,18 @@ DWORD millisecondsUntil(double deadline) {
   return static_cast<DWORD>(std::ceil(left));
 }
 
+// Ctrl-C and Ctrl-Break are ignored. A closed console window, a logoff or a shutdown ends the
+// process once this returns, so this never returns: the run ends with its own status first,
+// within the few seconds that the system waits.
+BOOL WINAPI holdControlEvent(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  Sleep(INFINITE);
+  return TRUE;
+}
+
 }  // namespace
+
+void holdTerminationSignals() { SetConsoleCtrlHandler(holdControlEvent, TRUE); }
 
 void initProcess() {
   // netdelt writes its console lines through the handles themselves; netdelt-dump writes
@@ -488,30 +519,41 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
   // program that cleared the mark on the old file must take the new one.
   FILE_BASIC_INFO basic = {};  // times of 0: left as they are
   basic.FileAttributes = (access.mode & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-  if (!SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic)) return lastError(false);
+  if (!SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic)) {
+    DWORD error = GetLastError();
+    // A file system that keeps no attributes leaves the copy as it was made.
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return 0;
+    return errorNumber(error, false);
+  }
   return 0;
 }
 
-int lockCurrentDirectory(DirectoryLock& lock, double waitSeconds) {
-  std::string name = lockName();
+int lockDirectory(const std::string& directory, DirectoryLock& lock, double waitSeconds, LockOutcome& outcome) {
+  std::string name = lockName(directory);
   double deadline = monotonicSeconds() + waitSeconds;
   for (;;) {
     HANDLE mutex = CreateMutexExA(nullptr, name.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
     if (mutex != nullptr) {
-      DWORD outcome = WaitForSingleObject(mutex, millisecondsUntil(deadline));
+      DWORD waited = WaitForSingleObject(mutex, millisecondsUntil(deadline));
       // Abandoned: the holder ended without letting go, and the lock passes to this process.
-      if (outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED) {
+      if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
         lock.handle = reinterpret_cast<std::intptr_t>(mutex);
+        outcome = LockOutcome::Taken;
         return 0;
       }
       DWORD error = GetLastError();
       CloseHandle(mutex);
-      return outcome == WAIT_TIMEOUT ? errors::FileInUse : errorNumber(error, false);
+      if (waited != WAIT_TIMEOUT) return errorNumber(error, false);
+      outcome = LockOutcome::StillHeld;
+      return 0;
     }
     // The mutex of another user's run is not ours to open, and it lasts only while that run (or
     // one waiting beside it) goes on: wait for it to go away.
     if (GetLastError() != ERROR_ACCESS_DENIED) return lastError(false);
-    if (monotonicSeconds() >= deadline) return errors::FileInUse;
+    if (monotonicSeconds() >= deadline) {
+      outcome = LockOutcome::StillHeld;
+      return 0;
+    }
     Sleep(10);
   }
 }
@@ -565,7 +607,13 @@ int replaceFile(const std::string& from, const std::string& to) {
   for (int attempt = 1;; ++attempt) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     DWORD error = GetLastError();
-    if (attempt >= kReplaceTries || !heldByAnotherProgram(error, to)) return errorNumber(error, false);
+    bool held = heldByAnotherProgram(error, to);
+    if (!held) return errorNumber(error, false);
+    // Still held after the tries: another program has the file open, which is no matter of
+    // permissions, unless this user may not delete the file in the first place.
+    if (attempt >= kReplaceTries) {
+      return error == ERROR_ACCESS_DENIED && mayNotDelete(to) ? errors::AccessDenied : errors::FileInUse;
+    }
     Sleep(kReplacePauseMilliseconds);
   }
 }
@@ -605,6 +653,11 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
 }
 
 bool namesIgnoreCase() { return true; }
+
+std::string comparableName(const std::string& name) {
+  std::string::size_type end = name.find_last_not_of(". ");
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
 
 void splitDirectory(const std::string& path, std::string& directory, std::string& name) {
   // "C:NODELIST.*" names a file in drive C's current directory, so a colon after a drive letter

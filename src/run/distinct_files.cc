@@ -30,9 +30,11 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const std
                      const char* place) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
   // temporary files renamed over themselves. The letter case of the temporary names does not
-  // count: on a file system that does not tell it apart, NETDELT.$$$ is the same file.
+  // count: on a file system that does not tell it apart, NETDELT.$$$ is the same file; nor do
+  // the trailing dots and blanks that Windows drops.
   std::string directory, fileName;
   platform::splitDirectory(name, directory, fileName);
+  fileName = platform::comparableName(fileName);
   for (const char* temporaryName : {kTemporaryFileName, kReportCopyName}) {
     if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, place, temporaryName);
   }

@@ -20,6 +20,9 @@ void putInPlace(ReportFile& report, NewDataFile& copy, DataFile& data) {
   closeFileOrStop(copy.file, dataPlace);
   closeFileOrStop(data.file, dataPlace);
 
+  // From the first rename on the run must finish: a signal now would exit with a failure
+  // although the week's report is already in place.
+  platform::holdTerminationSignals();
   replaceFileOrStop(report.copyName.name, report.name, reportPlace);
   release(report.copyName);
   replaceFileOrStop(copy.name.name, data.file.name, dataPlace);

@@ -21,6 +21,7 @@
 #include "report/report_file.h"
 #include "run/command_line.h"
 #include "run/comparison_run.h"
+#include "run/data_directory_lock.h"
 #include "run/distinct_files.h"
 #include "run/error_explanation.h"
 #include "run/first_build.h"
@@ -244,9 +245,9 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
   if (isVersionRequest(arguments)) return 0;
   RunContext context;
   try {
-    // One run at a time in a directory: a second one waits until the first has closed its
+    // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.
-    RunLock lock = lockRunDirectory();
+    RunLock lock = lockDataFileDirectory(arguments);
     processNet(arguments, context);
   } catch (FatalError& error) {
     if (error.detail.empty()) error.detail = explainFatalError(error, context);

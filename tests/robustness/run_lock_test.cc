@@ -20,6 +20,8 @@ const std::string kEdition = nodelist({kDown1});
 const std::string kAfter = kHostRecord + kDown1Record;
 const std::vector<std::string> kReport = {kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
                                           "100/2 Cid Two, Gamma Glen has been deleted from nodelist"};
+// What a run says at once when it has waited a second for the lock.
+const std::string kWaiting = "netdelt: waiting for another run in this directory\r\n";
 
 // Net 100 with node 1 going down and node 2 gone, over the stored net. The first run sleeps for
 // `seconds` as it enters its first fsync (the new data file's), with the lock held; the second
@@ -42,7 +44,8 @@ TEST(RunLock, ASecondRunWaitsForTheFirstAndWorksOnItsDatabase) {
   auto [first, second] = overlappingRuns(directory, 3);
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(second.status, 0) << second.err;
-  EXPECT_EQ(second.err, "");
+  // It waited about two seconds, and said so after the first.
+  EXPECT_EQ(second.err, kWaiting);
   // The second run saw the first one's changes as already made.
   EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChangesReport("2", "100"));
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
@@ -54,7 +57,9 @@ TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {
   ScratchDir directory;
   auto [first, second] = overlappingRuns(directory, 13);
   EXPECT_EQ(second.out, bannerText());
-  EXPECT_EQ(expectFatalReport(second.err, "Error 70 lockRunDirectory\r\n"),
+  // The line said while it waited came before the stop.
+  EXPECT_EQ(second.err.substr(0, kWaiting.size()), kWaiting);
+  EXPECT_EQ(expectFatalReport(second.err.substr(kWaiting.size()), "Error 70 lockRunDirectory\r\n"),
             "another netdelt run has worked in this directory for 10 seconds: run again when it has ended");
   EXPECT_EQ(second.status, 70);
   EXPECT_EQ(first.status, 0) << first.err;

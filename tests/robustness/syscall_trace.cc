@@ -94,6 +94,14 @@ std::vector<std::string> injectAt(const std::string& name, int occurrence, const
   return prefix;
 }
 
+std::vector<std::string> injectAtFile(const std::string& path, const std::string& name, int occurrence,
+                                      const std::string& action) {
+  std::vector<std::string> prefix = straceCommand();
+  prefix.insert(prefix.end(), {"-o", "/dev/null", "-P", path, "-e", "trace=" + name, "-e",
+                               "inject=" + name + ":" + action + ":when=" + std::to_string(occurrence)});
+  return prefix;
+}
+
 std::vector<std::string> injectEach(const std::vector<std::pair<std::string, std::string>>& rules) {
   std::vector<std::string> prefix = straceCommand();
   std::string names;

@@ -34,6 +34,12 @@ std::vector<TracedCall> traceCalls(const std::string& directory, const std::vect
 // the `occurrence`th call of `name` and to no other call.
 std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action);
 
+// The command prefix that applies `action` to the `occurrence`th call of `name` that concerns
+// the file `path` (an absolute path; a descriptor counts by the file it is open on), and to no
+// other call. For any program, not only netdelt.
+std::vector<std::string> injectAtFile(const std::string& path, const std::string& name, int occurrence,
+                                      const std::string& action);
+
 // The command prefix that applies each rule ("error=EINTR:when=5+2", ...) to the calls of its
 // name.
 std::vector<std::string> injectEach(const std::vector<std::pair<std::string, std::string>>& rules);

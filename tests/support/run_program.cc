@@ -29,6 +29,11 @@ std::string netdeltBinary() {
   return overridden && *overridden ? overridden : NETDELT_BINARY;
 }
 
+bool testsWindowsProgram() {
+  std::string program = netdeltBinary();
+  return program.size() >= 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
 RunResult runCommand(std::vector<std::string> command, const std::string& directory,
                      const std::string& outputPath) {
   ScratchDir capture;

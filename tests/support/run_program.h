@@ -30,6 +30,10 @@ RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::str
 // The path of the program under test.
 std::string netdeltBinary();
 
+// Whether the program under test is the Windows build (netdelt.exe, run through Wine), where
+// names follow Windows's rules.
+bool testsWindowsProgram();
+
 // Checks a stop's standard error: exactly `report` ("Error N place" and CR LF), then one line
 // that begins "netdelt: " and says it in words; gives those words.
 std::string expectFatalReport(const std::string& err, const std::string& report);
