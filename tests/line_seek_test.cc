@@ -134,7 +134,8 @@ TEST(LineSeek, EndsWhereAdvancingLineByLineEnds) {
       {"a long line before the zone", std::string(5000, 'Z') + "\r\n" + std::string(3000, 'H') + "\rZone,2,\n" +
                                           "Host,30," + std::string(4000, 'h') + "\r\n",
        zoneThenHost},
-      {"empty lines only", std::string(300, '\n') + std::string(200, '\r') + "\r\n\r\n", zoneThenHost},
+      // More line ends in a row than a byte counts: the counters must be added up in time.
+      {"empty lines only", std::string(10000, '\n') + std::string(9000, '\r') + "\r\n\r\n", zoneThenHost},
       {"an empty file", "", zoneThenHost},
       {"a key holding a line end", "Host,1\nHost,1\r\n2,x\r\nHost,12,\r\n", {{"Host,1\n", ""}, {"Host,12,", ""}}},
       {"two keys of one first byte", netLines(7, 40, "\r\n") + "Hub,9,\r\nHost,8,\r\n", {{"Host,8,", "Hub,"}}},
