@@ -1,5 +1,7 @@
 #include "base/file.h"
 
+#include <charconv>
+#include <limits>
 #include <utility>
 
 #include "base/fatal_error.h"
@@ -126,6 +128,23 @@ TextWriter::~TextWriter() {
 
 void writeTextLine(TextWriter& writer, std::string_view text, const char* place) {
   writer.pending += text;
+  endTextLine(writer, place);
+}
+
+void appendText(TextWriter& writer, std::string_view text) { writer.pending += text; }
+
+void appendNumber(TextWriter& writer, std::int32_t number) {
+  // Written in place: the buffer grows by the most characters a number takes, then back to
+  // the ones written.
+  constexpr std::size_t kMost = std::numeric_limits<std::int32_t>::digits10 + 2;
+  std::string& pending = writer.pending;
+  std::size_t start = pending.size();
+  pending.resize(start + kMost);
+  char* end = std::to_chars(pending.data() + start, pending.data() + pending.size(), number).ptr;
+  pending.resize(static_cast<std::size_t>(end - pending.data()));
+}
+
+void endTextLine(TextWriter& writer, const char* place) {
   writer.pending += "\r\n";
   if (writer.pending.size() >= kTextBufferSize) flushText(writer, place);
 }

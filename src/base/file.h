@@ -90,6 +90,14 @@ struct TextWriter {
 // Appends `text` and CR LF.
 void writeTextLine(TextWriter& writer, std::string_view text, const char* place);
 
+// A line put together in the writer's buffer: pieces appended one after the other, then
+// endTextLine. Nothing reaches the file before the line's end.
+void appendText(TextWriter& writer, std::string_view text);
+void appendNumber(TextWriter& writer, std::int32_t number);
+
+// Ends the line put together with CR LF (as writeTextLine ends its line).
+void endTextLine(TextWriter& writer, const char* place);
+
 // Hands everything buffered to the file.
 void flushText(TextWriter& writer, const char* place);
 

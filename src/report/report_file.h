@@ -15,9 +15,6 @@ enum class ReportLineKind { NewNode, MarkedDown, BackUp, SysopChanged, TownChang
 struct ReportFile {
   TextWriter out;
   std::int16_t titleLength = 0;
-  // Where writeReportLine puts a line together; kept from line to line so that its memory is
-  // had once per run.
-  std::string work;
 };
 
 // Creates the report, or empties the one there.
