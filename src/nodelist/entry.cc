@@ -1,5 +1,6 @@
 #include "nodelist/entry.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,13 +19,25 @@ void findCommas(EntrySplit& split, int wanted) {
   std::string_view line = split.line;
   std::size_t at = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: the fifth comma of a nodelist line stands some 40 bytes in.
-  const __m128i comma = _mm_set1_epi8(',');
-  for (; line.size() - at >= 16; at += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-    unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
-    for (; found != 0; found &= found - 1) {
-      split.comma[split.commas++] = at + static_cast<std::size_t>(std::countr_zero(found));
+  // The commas of the line's first 64 bytes (the fifth stands some 40 bytes in) as the bits of
+  // one mask, taken from it lowest first: no branch depends on how the commas fall, which costs
+  // far more than the compares. A line shorter than 64 bytes has its last 16 bytes compared
+  // where they stand, and the bits before its end kept.
+  if (line.size() >= 16) {
+    const __m128i comma = _mm_set1_epi8(',');
+    auto commasAt = [&](std::size_t offset) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + offset));
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma))));
+    };
+    const std::size_t limit = std::min<std::size_t>(line.size(), 64);
+    std::uint64_t mask = 0;
+    for (; limit - at >= 16; at += 16) mask |= commasAt(at) << at;
+    if (at < limit) {
+      mask |= commasAt(limit - 16) >> (16 - (limit - at)) << at;
+      at = limit;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      split.comma[split.commas++] = static_cast<std::size_t>(std::countr_zero(mask));
       if (split.commas == wanted) return;
     }
   }
