@@ -91,6 +91,17 @@ Spread spreadOf(std::vector<double> values) {
   std::exit(1);
 }
 
+// A run that succeeded may still warn (the "new" case replaces every node, which the program
+// says may be another net's data file): standard error then holds "netdelt: " lines only.
+bool onlyWarnings(const std::string& errors) {
+  for (std::size_t at = 0; at < errors.size();) {
+    if (errors.compare(at, 9, "netdelt: ") != 0) return false;
+    std::size_t end = errors.find('\n', at);
+    at = end == std::string::npos ? errors.size() : end + 1;
+  }
+  return true;
+}
+
 std::string absolutePath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   char here[4096];
@@ -165,7 +176,7 @@ struct CaseRunner {
 
   ProcessRun runNetdelt(const std::string& program) const {
     ProcessRun run = runProcess({program, argument}, directory, path("console.out"), path("console.err"));
-    if (run.exitStatus != 0 || sizeOf(path("console.err")) != 0) {
+    if (run.exitStatus != 0 || !onlyWarnings(readWholeFile(path("console.err")))) {
       fail("netdelt failed in " + directory + " (status " + std::to_string(run.exitStatus) +
            "): " + readWholeFile(path("console.err")));
     }

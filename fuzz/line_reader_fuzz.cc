@@ -1,7 +1,9 @@
 // The line reader on hostile bytes. The first input byte picks the read buffer's size (1..64),
 // so that a CR LF, a LF, a Ctrl-Z or the file's end falls on every side of a refill; the rest is the
 // file. The lines read must be exactly the lines the reading rules give, and the source must
-// then be at its end, with a further read stopping with error 62.
+// then be at its end, with a further read stopping with error 62. The seek over whole lines must
+// stop on exactly the lines of those that begin with its keys, with their line numbers, and then
+// stop with error 62 after the last line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -92,5 +94,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (carriageReturn && !rest.empty() && rest[0] == kLineFeed) rest.remove_prefix(1);
   }
   FUZZ_CHECK(rest.empty(), data, size);
+
+  // The seek, from the start to the end of the file, against the lines found above.
+  const std::string key = "Host,1";
+  const std::string otherKey = "Zone,";
+  std::vector<std::int64_t> expectedNumbers;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].compare(0, key.size(), key) == 0 || lines[k].compare(0, otherKey.size(), otherKey) == 0) {
+      expectedNumbers.push_back(static_cast<std::int64_t>(k) + 1);
+    }
+  }
+  std::vector<std::int64_t> numbers;
+  bool seekStopped = false;
+  try {
+    NodelistReader reader = openNodelistReader(path, "fuzz", bufferSize);
+    try {
+      for (;;) {
+        advanceToLineBeginning(reader, key, otherKey, "fuzz");
+        FUZZ_CHECK(reader.lineNumber >= 1 && reader.lineNumber <= static_cast<std::int64_t>(lines.size()), data, size);
+        FUZZ_CHECK(reader.currentLine == lines[static_cast<std::size_t>(reader.lineNumber - 1)], data, size);
+        numbers.push_back(reader.lineNumber);
+      }
+    } catch (const FatalError& error) {
+      FUZZ_CHECK(error.number == errors::UnexpectedEnd, data, size);
+      FUZZ_CHECK(reader.lineNumber == static_cast<std::int64_t>(lines.size()), data, size);
+      FUZZ_CHECK(reader.currentLine.empty(), data, size);
+      seekStopped = true;
+    }
+    closeNodelistReader(reader, "fuzz");
+  } catch (const FatalError&) {
+    propertyFailed("a fatal error outside the seek", data, size);
+  }
+  FUZZ_CHECK(seekStopped, data, size);
+  FUZZ_CHECK(numbers == expectedNumbers, data, size);
   return 0;
 }

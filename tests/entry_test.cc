@@ -81,4 +81,53 @@ TEST(Entry, NumbersBeyondThirtyTwoBitsAreErrorSix) {
   }
 }
 
+// The fields by a plain split at every comma, beside what the entry functions give, for lines of
+// every length up to 80 with their commas at the start, in the middle, at the end and across the
+// 16- and 64-byte steps in which the commas are looked for.
+TEST(Entry, FindsTheFieldsWhereverTheCommasFall) {
+  auto plainFields = [](const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == ',') fields.emplace_back();
+      else fields.back() += c;
+    }
+    return fields;
+  };
+  int lines = 0;
+  for (std::size_t length = 1; length <= 80; ++length) {
+    for (std::size_t spacing = 1; spacing <= 17; spacing += 4) {
+      for (std::size_t first = 0; first < length; first += 3) {
+        std::string line(length, 'x');
+        for (std::size_t at = first; at < length; at += spacing) line[at] = ',';
+        // Commas counted from the end too, so that the last bytes of short lines hold them.
+        std::string fromEnd(length, 'x');
+        for (std::size_t k = 0; k < length; k += spacing) fromEnd[length - 1 - k] = ',';
+        for (const std::string& text : {line, fromEnd}) {
+          SCOPED_TRACE(text);
+          ++lines;
+          std::vector<std::string> fields = plainFields(text);
+          if (fields.size() < 3) {
+            EXPECT_EQ(stopOf([&] { parseEntryHead(text); }).place, "parseEntryHead");
+            continue;
+          }
+          EXPECT_EQ(parseEntryHead(text).nodeText, fields[1]);
+          if (fields.size() < 6) {
+            EXPECT_EQ(stopOf([&] { parseEntryNames(text); }).place, "parseEntryNames");
+            EXPECT_EQ(stopOf([&] { parseEntry(text); }).place, "parseEntryNames");
+            continue;
+          }
+          EntryNames names = parseEntryNames(text);
+          EXPECT_EQ(names.town, fields[3]);
+          EXPECT_EQ(names.sysop, fields[4]);
+          NodelistEntry entry = parseEntry(text);
+          EXPECT_EQ(entry.nodeText, fields[1]);
+          EXPECT_EQ(entry.town, fields[3]);
+          EXPECT_EQ(entry.sysop, fields[4]);
+        }
+      }
+    }
+  }
+  EXPECT_GT(lines, 1000);
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include "base/file.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "base/fatal_error.h"
@@ -154,24 +158,60 @@ bool modificationTimeOf(const std::string& name, platform::FileTime& time) {
   return platform::modificationTimeOfName(name, time) == 0;
 }
 
-TextWriter::~TextWriter() {
-  if (file.handle.isOpen() && !pending.empty()) {
-    platform::writeFile(file.handle, pending.data(), pending.size());
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : file(std::move(other.file)),
+      buffer(std::move(other.buffer)),
+      capacity(std::exchange(other.capacity, 0)),
+      used(std::exchange(other.used, 0)) {}
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+  if (this != &other) {
+    file = std::move(other.file);
+    buffer = std::move(other.buffer);
+    capacity = std::exchange(other.capacity, 0);
+    used = std::exchange(other.used, 0);
   }
+  return *this;
+}
+
+TextWriter::~TextWriter() {
+  if (file.handle.isOpen() && used > 0) platform::writeFile(file.handle, buffer.get(), used);
+}
+
+void growTextBuffer(TextWriter& writer, std::size_t size) {
+  // The first line brings the usual size, room for a line past the flushing point included; a
+  // longer line gets what it needs, in one step.
+  std::size_t capacity = std::max({writer.used + size, 2 * writer.capacity, kTextBufferSize + 4096});
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (writer.used > 0) std::memcpy(grown.get(), writer.buffer.get(), writer.used);
+  writer.buffer = std::move(grown);
+  writer.capacity = capacity;
 }
 
 void writeTextLine(TextWriter& writer, std::string_view text, const char* place) {
-  writer.pending += text;
-  writer.pending += "\r\n";
-  if (writer.pending.size() >= kTextBufferSize) flushText(writer, place);
+  if (writer.capacity - writer.used < text.size() + 2) growTextBuffer(writer, text.size() + 2);
+  appendText(writer, text);
+  endTextLine(writer, place);
+}
+
+void appendNumber(TextWriter& writer, std::int32_t number) {
+  constexpr std::size_t kMost = std::numeric_limits<std::int32_t>::digits10 + 2;  // digits and sign
+  if (writer.capacity - writer.used < kMost) growTextBuffer(writer, kMost);
+  char* start = writer.buffer.get() + writer.used;
+  writer.used += static_cast<std::size_t>(std::to_chars(start, start + kMost, number).ptr - start);
+}
+
+void endTextLine(TextWriter& writer, const char* place) {
+  appendText(writer, "\r\n");
+  if (writer.used >= kTextBufferSize) flushText(writer, place);
 }
 
 void flushText(TextWriter& writer, const char* place) {
-  if (writer.pending.empty()) return;
-  int result = platform::writeFile(writer.file.handle, writer.pending.data(), writer.pending.size());
+  if (writer.used == 0) return;
+  int result = platform::writeFile(writer.file.handle, writer.buffer.get(), writer.used);
   // Emptied also when the write failed, so that closing while the stop unwinds does not write
   // the same bytes again; the buffer keeps its size for the next lines.
-  writer.pending.clear();
+  writer.used = 0;
   check(result, place, writer.file.name);
 }
 

@@ -5,6 +5,8 @@
 #define NETDELT_BASE_FILE_H_
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,16 +105,34 @@ bool modificationTimeOf(const std::string& name, platform::FileTime& time);
 // stop unwinds past it.
 struct TextWriter {
   File file;
-  std::string pending;
+  std::unique_ptr<char[]> buffer;  // made when the first line comes; grows for a longer line
+  std::size_t capacity = 0;
+  std::size_t used = 0;            // bytes of `buffer` not yet handed to the file
 
   TextWriter() = default;
-  TextWriter(TextWriter&&) = default;
-  TextWriter& operator=(TextWriter&&) = default;
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&& other) noexcept;
   ~TextWriter();
 };
 
 // Appends `text` and CR LF.
 void writeTextLine(TextWriter& writer, std::string_view text, const char* place);
+
+// Makes room for `size` more bytes in the writer's buffer.
+void growTextBuffer(TextWriter& writer, std::size_t size);
+
+// A line put together in the writer's buffer: pieces appended one after the other, then
+// endTextLine. Nothing reaches the file before the line's end. A report line is a dozen pieces,
+// so the common case is a copy and no call.
+inline void appendText(TextWriter& writer, std::string_view text) {
+  if (writer.capacity - writer.used < text.size()) growTextBuffer(writer, text.size());
+  if (!text.empty()) std::memcpy(writer.buffer.get() + writer.used, text.data(), text.size());
+  writer.used += text.size();
+}
+void appendNumber(TextWriter& writer, std::int32_t number);
+
+// Ends the line put together with CR LF (as writeTextLine ends its line).
+void endTextLine(TextWriter& writer, const char* place);
 
 // Hands everything buffered to the file.
 void flushText(TextWriter& writer, const char* place);

@@ -1,6 +1,7 @@
 #include "database/data_file.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
@@ -71,18 +72,27 @@ std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place) 
   // A file of too many records is refused as a whole later; its records are still checked, so
   // that some other file is refused as such.
   const bool keep = recordCount(data) <= MaxRecords;
-  if (keep) records.reserve(static_cast<std::size_t>(recordCount(data)));
+  if (keep) {
+    // Room for as many new records as a data file can hold besides: the comparison appends its
+    // new nodes without moving the records. Room not written to costs no memory. The records
+    // read now get their pages in one request rather than one fault per page.
+    const auto count = static_cast<std::size_t>(recordCount(data));
+    records.reserve(count + static_cast<std::size_t>(MaxRecords));
+    platform::prepareMemory(records.data(), count * sizeof(NodeRecord));
+  }
   std::int64_t number = 0;
-  std::vector<unsigned char> bytes(kChunk);
+  const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length));
+  std::unique_ptr<unsigned char[]> bytes(new unsigned char[chunk]);
+  platform::prepareMemory(bytes.get(), chunk);
   for (std::uint64_t offset = 0; offset < data.length; offset += kChunk) {
     std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length - offset));
-    std::size_t got = readAtOrStop(data.file, offset, bytes.data(), size, place);
+    std::size_t got = readAtOrStop(data.file, offset, bytes.get(), size, place);
     // Records made up of zeros for bytes that are not there would pass for nodes.
     if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
     for (std::size_t at = 0; at + RecordSize <= size; at += RecordSize) {
       ++number;
       refuseForeignStatus(bytes[at], number, data.file.name, place);
-      if (keep) records.push_back(decodeRecord(bytes.data() + at));
+      if (keep) records.push_back(decodeRecord(bytes.get() + at));
     }
   }
   return records;

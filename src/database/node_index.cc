@@ -21,30 +21,30 @@ NodeIndex createNodeIndex(const DataFile& data) {
 }
 
 void loadNodeIndex(NodeIndex& index, const std::vector<NodeRecord>& records) {
-
   // Counting sort of the positions by number keeps each group in ascending record order. The
   // groups run only up to the highest number stored: no number above it has a position.
   // Numbers compare as their unsigned 16-bit patterns, so a stored -1 is node 65535.
-  std::vector<std::uint16_t> numbers(static_cast<std::size_t>(index.size));
+  auto numberAt = [&records](std::int32_t p) { return static_cast<std::uint16_t>(records[p - 1].nodeNumber); };
   std::int32_t highest = 0;
-  for (std::int32_t p = 1; p <= index.size; ++p) {
-    numbers[p - 1] = static_cast<std::uint16_t>(records[p - 1].nodeNumber);
-    highest = std::max<std::int32_t>(highest, numbers[p - 1]);
-  }
+  for (std::int32_t p = 1; p <= index.size; ++p) highest = std::max<std::int32_t>(highest, numberAt(p));
   index.bucketStart.assign(static_cast<std::size_t>(highest) + 2, 0);
-  for (std::int32_t p = 1; p <= index.size; ++p) ++index.bucketStart[numbers[p - 1] + 1];
-  for (std::int32_t v = 0; v <= highest; ++v) index.bucketStart[v + 1] += index.bucketStart[v];
+  for (std::int32_t p = 1; p <= index.size; ++p) ++index.bucketStart[numberAt(p) + 1];
+  for (std::int32_t v = 0; v <= highest; ++v) {
+    index.bucketStart[v + 1] = static_cast<std::uint16_t>(index.bucketStart[v + 1] + index.bucketStart[v]);
+  }
   // nextInBucket serves as the fill cursor first, and is then set back to each group's start.
   index.nextInBucket.assign(index.bucketStart.begin(), index.bucketStart.end() - 1);
   index.byNumber.assign(static_cast<std::size_t>(index.size), 0);
-  for (std::int32_t p = 1; p <= index.size; ++p) index.byNumber[index.nextInBucket[numbers[p - 1]]++] = p;
+  for (std::int32_t p = 1; p <= index.size; ++p) {
+    index.byNumber[index.nextInBucket[numberAt(p)]++] = static_cast<std::uint16_t>(p);
+  }
   std::copy(index.bucketStart.begin(), index.bucketStart.end() - 1, index.nextInBucket.begin());
 }
 
 std::int32_t findNode(NodeIndex& index, std::int64_t number) {
   if (number < 0 || number >= kNumbers) fatalError(errors::NumberOutOfRange, "findNode");
   if (number + 1 >= static_cast<std::int64_t>(index.bucketStart.size())) return 0;
-  std::int32_t& next = index.nextInBucket[number];
+  std::uint16_t& next = index.nextInBucket[number];
   std::int32_t end = index.bucketStart[number + 1];
   while (next < end && index.handled[index.byNumber[next] - 1]) ++next;
   return next < end ? index.byNumber[next] : 0;

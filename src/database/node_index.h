@@ -11,15 +11,17 @@
 // Positions 1..size stand for records 1..size as the run found them. Whether a position has
 // been handled is kept apart from its number, so that every 16-bit number, 65535 included, can
 // be found.
+// Positions and places in byNumber are at most 32767, so they are kept in 16 bits: the index
+// is about 200 KB at most, a few dozen pages to fill.
 struct NodeIndex {
   std::int32_t size = 0;
   std::vector<std::uint8_t> handled;   // handled[p - 1]
   // Positions grouped by number, ascending within each group: bucketStart[v] .. bucketStart[v+1].
   // Groups run up to the highest stored number only; a higher number has no group.
-  std::vector<std::int32_t> bucketStart;
-  std::vector<std::int32_t> byNumber;
+  std::vector<std::uint16_t> bucketStart;
+  std::vector<std::uint16_t> byNumber;
   // Per number, the first entry of its group that may still be unhandled; all before it are.
-  std::vector<std::int32_t> nextInBucket;
+  std::vector<std::uint16_t> nextInBucket;
   std::int32_t firstUnhandled = 1;  // every position below it is handled
 };
 

@@ -1,66 +1,125 @@
 #include "nodelist/entry.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "base/fatal_error.h"
-#include "base/upper_case.h"
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// The text before `rest`'s first comma, with `rest` moved past that comma; error 5 without one.
-std::string_view takeField(std::string_view& rest) {
-  std::size_t comma = rest.find(',');
-  if (comma == std::string_view::npos) fatalError(errors::MissingField, "parseEntryNames");
-  std::string_view field = rest.substr(0, comma);
-  rest.remove_prefix(comma + 1);
-  return field;
+// The first `wanted` commas of the split's line (at most five), as far as the line has them.
+void findCommas(EntrySplit& split, int wanted) {
+  std::string_view line = split.line;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // The commas of the line's first 64 bytes (the fifth stands some 40 bytes in) as the bits of
+  // one mask, taken from it lowest first: no branch depends on how the commas fall, which costs
+  // far more than the compares. A line shorter than 64 bytes has its last 16 bytes compared
+  // where they stand, and the bits before its end kept.
+  if (line.size() >= 16) {
+    const __m128i comma = _mm_set1_epi8(',');
+    auto commasAt = [&](std::size_t offset) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + offset));
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma))));
+    };
+    const std::size_t limit = std::min<std::size_t>(line.size(), 64);
+    std::uint64_t mask = 0;
+    for (; limit - at >= 16; at += 16) mask |= commasAt(at) << at;
+    if (at < limit) {
+      mask |= commasAt(limit - 16) >> (16 - (limit - at)) << at;
+      at = limit;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      split.comma[split.commas++] = static_cast<std::size_t>(std::countr_zero(mask));
+      if (split.commas == wanted) return;
+    }
+  }
+#endif
+  for (; at < line.size(); ++at) {
+    if (line[at] != ',') continue;
+    split.comma[split.commas++] = at;
+    if (split.commas == wanted) return;
+  }
+}
+
+EntrySplit splitUpTo(std::string_view line, int commas) {
+  EntrySplit split;
+  split.line = line;
+  split.kind = entryKindOf(line);
+  findCommas(split, commas);
+  return split;
+}
+
+// The four bytes of `word` as one number, in the order memcpy gives them.
+std::uint32_t fourBytes(const char* word) {
+  std::uint32_t value;
+  std::memcpy(&value, word, 4);
+  return value;
+}
+
+// The text between comma `k` and comma `k + 1` (counted from 0).
+std::string_view field(const EntrySplit& split, int k) {
+  return split.line.substr(split.comma[k] + 1, split.comma[k + 1] - split.comma[k] - 1);
 }
 
 }  // namespace
 
 EntryKind entryKindOf(std::string_view line) {
   if (line.size() < 4) return EntryKind::Other;
-  char keyword[4];
-  for (int k = 0; k < 4; ++k) keyword[k] = static_cast<char>(upperCaseByte(static_cast<unsigned char>(line[k])));
-  std::string_view word(keyword, 4);
-  if (word == "HOST") return EntryKind::Host;
-  if (word == "DOWN") return EntryKind::Down;
+  // Setting bit 5 of each byte folds an ASCII capital onto its small letter and no other byte
+  // onto a letter of "host" or "down", so this is the same as comparing the capitals.
+  const std::uint32_t word = fourBytes(line.data()) | 0x20202020u;
+  if (word == fourBytes("host")) return EntryKind::Host;
+  if (word == fourBytes("down")) return EntryKind::Down;
   return EntryKind::Other;
 }
 
-EntryHead parseEntryHead(std::string_view line) {
+EntrySplit splitEntry(std::string_view line) { return splitUpTo(line, 5); }
+
+EntryHead entryHead(const EntrySplit& split) {
   EntryHead head;
-  head.kind = entryKindOf(line);
+  head.kind = split.kind;
   if (head.kind == EntryKind::Host) {
-    head.nodeText.assign(1, '0');
+    head.nodeText = "0";
     return head;
   }
-  std::size_t first = line.find(',');
-  std::size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
-  if (second == std::string_view::npos) fatalError(errors::MissingField, "parseEntryHead");
-  head.nodeText = std::string(line.substr(first + 1, second - first - 1));
+  if (split.commas < 2) fatalError(errors::MissingField, "parseEntryHead");
+  head.nodeText = field(split, 0);
   if (!readWholeNumber(head.nodeText, head.nodeNumber)) fatalError(errors::NumberOutOfRange, "parseEntryHead");
   return head;
 }
 
-EntryNames parseEntryNames(std::string_view line) {
-  std::string_view rest = line;
-  for (int skip = 0; skip < 3; ++skip) {
-    std::size_t comma = rest.find(',');
-    if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
-  }
+EntryNames entryNames(const EntrySplit& split) {
+  if (split.commas < 5) fatalError(errors::MissingField, "parseEntryNames");
   EntryNames names;
-  names.town = takeField(rest);
-  names.sysop = takeField(rest);
+  names.town = field(split, 2);
+  names.sysop = field(split, 3);
   return names;
 }
 
+EntryHead parseEntryHead(std::string_view line) { return entryHead(splitUpTo(line, 2)); }
+
+EntryNames parseEntryNames(std::string_view line) { return entryNames(splitUpTo(line, 5)); }
+
 NodelistEntry parseEntry(std::string_view line) {
-  EntryHead head = parseEntryHead(line);
-  EntryNames names = parseEntryNames(line);
+  // The head's stops come before the names': the comparison reads the head, looks the node up
+  // (error 6 for a number outside 16 bits) and may report it down or back up before it needs the
+  // names, so a line that lacks both its number and its names stops as a bad head, and a line that
+  // lacks only its names stops after those lines. One pass finds all five commas; the checks
+  // follow in that order.
+  EntrySplit split = splitEntry(line);
+  EntryHead head = entryHead(split);
+  EntryNames names = entryNames(split);
   NodelistEntry entry;
   entry.kind = head.kind;
-  entry.nodeText = std::move(head.nodeText);
+  entry.nodeText = head.nodeText;
   entry.nodeNumber = head.nodeNumber;
   entry.town = names.town;
   entry.sysop = names.sysop;

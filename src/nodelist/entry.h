@@ -2,15 +2,15 @@
 #ifndef NETDELT_NODELIST_ENTRY_H_
 #define NETDELT_NODELIST_ENTRY_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 enum class EntryKind { Host, Down, Other };
 
 struct EntryHead {
   EntryKind kind = EntryKind::Other;
-  std::string nodeText;        // between the first and second comma as written; "0" for a Host
+  std::string_view nodeText;   // between the first and second comma as written, in the line; "0" for a Host
   std::int32_t nodeNumber = 0; // its value as a whole number; 0 for a Host
 };
 
@@ -22,10 +22,19 @@ struct EntryNames {
 
 struct NodelistEntry {
   EntryKind kind = EntryKind::Other;
-  std::string nodeText;
+  std::string_view nodeText;  // into the line, or "0" for a Host
   std::int32_t nodeNumber = 0;
   std::string_view town;   // into the line
   std::string_view sysop;  // into the line
+};
+
+// A line's kind and where its first five commas stand, found in one pass over it. Nothing is
+// checked yet: entryHead and entryNames each stop the run only when their part is asked for.
+struct EntrySplit {
+  std::string_view line;
+  EntryKind kind = EntryKind::Other;
+  int commas = 0;              // how many of the first five the line has
+  std::size_t comma[5] = {};   // where they stand
 };
 
 // The kind, taken from the line's first four characters in any letter case.
@@ -39,7 +48,16 @@ EntryHead parseEntryHead(std::string_view line);
 // line has fewer than five commas.
 EntryNames parseEntryNames(std::string_view line);
 
-// Head and names together, head first.
+// The line split once, for entryHead and entryNames.
+EntrySplit splitEntry(std::string_view line);
+
+// parseEntryHead and parseEntryNames of a line split once, with their stops, places included.
+// A caller that asks for the head, then looks the node up and reports it, then asks for the
+// names (as the comparison does) stops where it would with the two parse calls.
+EntryHead entryHead(const EntrySplit& split);
+EntryNames entryNames(const EntrySplit& split);
+
+// Head and names together, from one pass over the line, head first.
 NodelistEntry parseEntry(std::string_view line);
 
 #endif  // NETDELT_NODELIST_ENTRY_H_

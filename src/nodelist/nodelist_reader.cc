@@ -1,7 +1,11 @@
 #include "nodelist/nodelist_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/fatal_error.h"
 #include "nodelist/check_number.h"
+#include "nodelist/line_scan.h"
 #include "platform/error_numbers.h"
 
 namespace {
@@ -10,14 +14,60 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfData = 26;
 
-// Makes sure a byte is at hand unless the file is exhausted; false at the end of the file.
+// Makes sure a byte of data is at hand unless the data is exhausted; false at the end of the
+// file or at a Ctrl-Z. The Ctrl-Z is looked for once per read, so that finding a line's end looks
+// for CR and LF only.
 bool fill(LineSource& source, const char* place) {
-  if (source.position < source.filled) return true;
+  if (source.position < source.dataEnd) return true;
+  if (source.endMarkFound) return false;
   source.position = 0;
   source.filled = 0;
+  source.dataEnd = 0;
   std::size_t got = readOrStop(source.file, source.buffer.data(), source.buffer.size(), place);
+  const void* mark = got > 0 ? std::memchr(source.buffer.data(), kEndOfData, got) : nullptr;
   source.filled = got;
-  return got > 0;
+  source.dataEnd = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - source.buffer.data()) : got;
+  source.endMarkFound = mark != nullptr;
+  return source.dataEnd > 0;
+}
+
+// Reads the rest of the line at the position and its end, appending the line's bytes to `line`
+// unless that is null. A line that runs past the buffer is taken on from the next read.
+void readRestOfLine(LineSource& source, std::string* line, const char* place) {
+  while (fill(source, place)) {
+    const char* start = source.buffer.data() + source.position;
+    const char* end = source.buffer.data() + source.dataEnd;
+    const char* stop = findLineEnd(start, end);
+    std::size_t length = static_cast<std::size_t>(stop - start);
+    if (line != nullptr) line->append(start, length);
+    source.position += length;
+    // At the buffer's end the line goes on in the next read, or ends at a Ctrl-Z (left where it
+    // is, so nothing after it is read) or at the end of the file.
+    if (stop == end) continue;
+    ++source.position;
+    // CR LF is one line end; so is a CR alone (DOS files) and a LF alone (files from Linux).
+    if (*stop == kCarriageReturn && fill(source, place) && source.buffer[source.position] == kLineFeed) {
+      ++source.position;
+    }
+    return;
+  }
+}
+
+// Appends to `line` the first bytes of the line at the position, up to `count` of them and not
+// past its end, which is left unread.
+void readLineHead(LineSource& source, std::string& line, std::size_t count, const char* place) {
+  while (line.size() < count && fill(source, place)) {
+    const char* start = source.buffer.data() + source.position;
+    const char* limit = start + std::min(count - line.size(), source.dataEnd - source.position);
+    const char* stop = findLineEnd(start, limit);
+    line.append(start, static_cast<std::size_t>(stop - start));
+    source.position += static_cast<std::size_t>(stop - start);
+    if (stop != limit) return;
+  }
+}
+
+bool beginsWith(std::string_view line, std::string_view key) {
+  return line.size() >= key.size() && line.compare(0, key.size(), key) == 0;
 }
 
 }  // namespace
@@ -29,42 +79,21 @@ LineSource openLineSource(const std::string& name, const char* place, std::size_
   return source;
 }
 
-bool atEnd(LineSource& source, const char* place) {
-  return !fill(source, place) || source.buffer[source.position] == kEndOfData;
-}
+bool atEnd(LineSource& source, const char* place) { return !fill(source, place); }
 
-bool endOfDataMarkNext(LineSource& source, const char* place) {
-  return fill(source, place) && source.buffer[source.position] == kEndOfData;
-}
+bool endOfDataMarkNext(LineSource& source, const char* place) { return !fill(source, place) && source.endMarkFound; }
 
 void readLine(LineSource& source, std::string& line, const char* place) {
   line.clear();
-  while (fill(source, place)) {
-    const char* start = source.buffer.data() + source.position;
-    const char* end = source.buffer.data() + source.filled;
-    const char* stop = start;
-    while (stop != end && *stop != kCarriageReturn && *stop != kLineFeed && *stop != kEndOfData) ++stop;
-    std::size_t length = static_cast<std::size_t>(stop - start);
-    line.append(start, length);
-    source.position += length;
-    if (stop == end) continue;
-    // A Ctrl-Z ends the data; it is left where it is, so nothing after it is read.
-    if (*stop == kEndOfData) break;
-    ++source.position;
-    // CR LF is one line end; so is a CR alone (DOS files) and a LF alone (files from Linux).
-    if (*stop == kCarriageReturn && fill(source, place) && source.buffer[source.position] == kLineFeed) {
-      ++source.position;
-    }
-    return;
-  }
-  if (line.empty()) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+  if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+  readRestOfLine(source, &line, place);
 }
 
 void closeLineSource(LineSource& source, const char* place) { closeFileOrStop(source.file, place); }
 
-NodelistReader openNodelistReader(const std::string& name, const std::string& displayName) {
+NodelistReader openNodelistReader(const std::string& name, const std::string& displayName, std::size_t bufferSize) {
   NodelistReader reader;
-  reader.source = openLineSource(name, "openNodelistReader");
+  reader.source = openLineSource(name, "openNodelistReader", bufferSize);
   reader.displayName = displayName;
   return reader;
 }
@@ -72,6 +101,63 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 void advance(NodelistReader& reader, const char* place) {
   readLine(reader.source, reader.currentLine, place);
   if (++reader.lineNumber == 1) reader.checkNumber = statedCheckNumber(reader.currentLine);
+}
+
+void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,
+                            const char* place) {
+  auto wanted = [&](std::string_view line) {
+    return beginsWith(line, key) || (!otherKey.empty() && beginsWith(line, otherKey));
+  };
+  if (reader.lineNumber == 0 || key.empty()) {
+    // The first line is read whole: its end may give the edition's check number.
+    advance(reader, place);
+    if (wanted(reader.currentLine)) return;
+  }
+  LineSource& source = reader.source;
+  const std::size_t longest = std::max(key.size(), otherKey.size());
+  const char first = key[0];
+  const char second = otherKey.empty() ? first : otherKey[0];
+  for (;;) {
+    if (!fill(source, place)) {
+      reader.currentLine.clear();
+      fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+    }
+    // A line begins at the position. The lines that begin with neither first byte are passed
+    // over in the buffer many bytes at a time; the others are compared where they stand.
+    const char* data = source.buffer.data();
+    const char* end = data + source.dataEnd;
+    const char* lineStart = data + source.position;
+    while (static_cast<std::size_t>(end - lineStart) >= longest) {
+      if (*lineStart == first || *lineStart == second) {
+        const char* headEnd = findLineEnd(lineStart, lineStart + longest);
+        if (wanted(std::string_view(lineStart, static_cast<std::size_t>(headEnd - lineStart)))) {
+          source.position = static_cast<std::size_t>(lineStart - data);
+          readLine(source, reader.currentLine, place);
+          ++reader.lineNumber;
+          return;
+        }
+      }
+      // The byte after the scanned ones must be there: the last byte of the buffer is left to
+      // the line-by-line reading below.
+      LineStartScan scan = scanLineStarts(lineStart, end - 1, first, second);
+      reader.lineNumber += scan.lineEnds;
+      if (scan.candidate != nullptr) {
+        lineStart = scan.candidate + 1;
+        continue;
+      }
+      if (scan.lastLineEnd != nullptr) lineStart = scan.lastLineEnd + 1;
+      break;
+    }
+    // The line that runs past the buffer (or too near its end to compare there): its first
+    // bytes are read as far as the comparison needs, the rest only when it is the one.
+    source.position = static_cast<std::size_t>(lineStart - data);
+    reader.currentLine.clear();
+    readLineHead(source, reader.currentLine, longest, place);
+    bool found = wanted(reader.currentLine);
+    readRestOfLine(source, found ? &reader.currentLine : nullptr, place);
+    ++reader.lineNumber;
+    if (found) return;
+  }
 }
 
 void closeNodelistReader(NodelistReader& reader, const char* place) {

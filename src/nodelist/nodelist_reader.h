@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file.h"
@@ -16,6 +17,9 @@ struct LineSource {
   std::vector<char> buffer;
   std::size_t position = 0;  // next unread byte in `buffer`
   std::size_t filled = 0;    // bytes of `buffer` holding data
+  // Where the data in `buffer` ends: `filled`, or the first Ctrl-Z, looked for once per read.
+  std::size_t dataEnd = 0;
+  bool endMarkFound = false;  // a Ctrl-Z stands at `dataEnd`: nothing after it is read
 };
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
@@ -45,11 +49,19 @@ struct NodelistReader {
   bool endedAtFileEnd = false;  // the section ended at the end of the file, not at a ";" line
 };
 
-// Opens `name` for reading.
-NodelistReader openNodelistReader(const std::string& name, const std::string& displayName);
+// Opens `name` for reading; `bufferSize` is the size of each read from the file.
+NodelistReader openNodelistReader(const std::string& name, const std::string& displayName,
+                                  std::size_t bufferSize = 64 * 1024);
 
 // Makes the next line of the source the line in hand; error 62 when there is none.
 void advance(NodelistReader& reader, const char* place);
+
+// Makes the next line that begins with `key`, or with `otherKey` when that is not empty, the
+// line in hand, as advancing line by line until one does would. The lines passed over are
+// counted but not copied, and only their first bytes are compared: most of a nodelist lies
+// before the net's section. Error 62 when the data ends first.
+void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,
+                            const char* place);
 
 // Closes the source.
 void closeNodelistReader(NodelistReader& reader, const char* place);

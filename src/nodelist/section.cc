@@ -9,7 +9,7 @@ bool beginsWith(const std::string& line, const std::string& key) { return line.c
 
 void advanceUntil(NodelistReader& reader, const std::string& key) {
   reader.sought = key;
-  while (!beginsWith(reader.currentLine, key)) advance(reader, "seekSection");
+  if (!beginsWith(reader.currentLine, key)) advanceToLineBeginning(reader, key, {}, "seekSection");
   reader.sought.clear();
 }
 
@@ -25,12 +25,13 @@ void seekFirstHost(NodelistReader& reader) { advanceUntil(reader, "Host,"); }
 
 void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::string& net) {
   const std::string key = "Host," + net + ",";
+  const std::string nextZone = "Zone,";
   reader.sought = key;
-  while (!beginsWith(reader.currentLine, key)) {
-    advance(reader, "seekSection");
+  if (!beginsWith(reader.currentLine, key)) {
+    advanceToLineBeginning(reader, key, nextZone, "seekSection");
     // The next zone's nets are not this zone's, however alike their numbers are: following one
     // of them would report another net's nodes and delete every real one.
-    if (beginsWith(reader.currentLine, "Zone,")) {
+    if (beginsWith(reader.currentLine, nextZone)) {
       throw FatalError{errors::UnexpectedEnd, "seekSection", reader.source.file.name,
                        "net " + net + " is not in zone " + zone + " of " + reader.displayName +
                            " (the next zone, line " + std::to_string(reader.lineNumber) +

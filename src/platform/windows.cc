@@ -676,6 +676,12 @@ void splitDirectory(const std::string& path, std::string& directory, std::string
   }
 }
 
+// The pages come one fault at a time here; the hint is worth little on Windows.
+void prepareMemory(void* start, std::size_t size) {
+  (void)start;
+  (void)size;
+}
+
 double monotonicSeconds() {
   LARGE_INTEGER frequency, now;
   if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 && QueryPerformanceCounter(&now)) {

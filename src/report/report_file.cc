@@ -1,8 +1,6 @@
 #include "report/report_file.h"
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 
 #include "base/fatal_error.h"
 #include "database/data_file.h"
@@ -16,42 +14,75 @@ std::string twoDigits(int value) {
   return text;
 }
 
-// Copies `text` to `out` and gives the end of the copy.
-char* put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+// "net/number " as each node line begins: the number as the record holds it.
+void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
+  appendText(out, net);
+  appendText(out, "/");
+  appendNumber(out, number);
+  appendText(out, " ");
 }
 
-char* putField(char* out, const TextField& field) {
-  return put(out, fieldView(field));
+// The same with the number as the entry writes it, leading zeros and blanks included.
+void putEntryNumber(TextWriter& out, const std::string& net, std::string_view numberText) {
+  appendText(out, net);
+  appendText(out, "/");
+  appendText(out, numberText);
+  appendText(out, " ");
 }
 
-// "sysop, town" and the line's closing words.
-char* putNames(char* out, const TextField& sysop, const TextField& town, std::string_view closing) {
-  out = putField(out, sysop);
-  out = put(out, ", ");
-  out = putField(out, town);
-  return put(out, closing);
+// "sysop, town" and the closing words, the fields without their trailing blanks.
+void putNames(TextWriter& out, const TextField& sysop, const TextField& town, std::string_view closing) {
+  appendText(out, fieldView(sysop));
+  appendText(out, ", ");
+  appendText(out, fieldView(town));
+  appendText(out, closing);
 }
 
-// The words after "sysop, town" of the line kinds that show nothing else.
-std::string_view closingWords(ReportLineKind kind) {
-  switch (kind) {
-    case ReportLineKind::NewNode:
-      return " is a new node.";
-    case ReportLineKind::MarkedDown:
-      return " marked DOWN";
-    case ReportLineKind::BackUp:
-      return " was down, now back up";
-    case ReportLineKind::Disappeared:
-      return " has disappeared.";
-    case ReportLineKind::Deleted:
-      return " has been deleted from nodelist";
-    case ReportLineKind::Added:
-      return " added to database";
-    default:
-      return "";
-  }
+void putNewNode(TextWriter& out, const std::string& net, const NodeRecord& record) {
+  putNode(out, net, record.nodeNumber);
+  putNames(out, record.sysop, record.town, " is a new node.");
+}
+
+void putMarkedDown(TextWriter& out, const std::string& net, const NodeRecord& record, std::string_view numberText) {
+  putEntryNumber(out, net, numberText);
+  putNames(out, record.sysop, record.town, " marked DOWN");
+}
+
+void putBackUp(TextWriter& out, const std::string& net, const NodeRecord& record, std::string_view numberText) {
+  putEntryNumber(out, net, numberText);
+  putNames(out, record.sysop, record.town, " was down, now back up");
+}
+
+// The new sysop first, then the old one.
+void putSysopChanged(TextWriter& out, const std::string& net, const NodeRecord& record, const TextField& sysop) {
+  putNode(out, net, record.nodeNumber);
+  putNames(out, sysop, record.town, " sysop name has changed from ");
+  appendText(out, fieldView(record.sysop));
+}
+
+void putTownChanged(TextWriter& out, const std::string& net, const NodeRecord& record, const TextField& town) {
+  putNode(out, net, record.nodeNumber);
+  appendText(out, fieldView(record.sysop));
+  appendText(out, " town has changed from ");
+  appendText(out, fieldView(record.town));
+  appendText(out, " to ");
+  // The new town is shown with all its 36 characters, trailing blanks included.
+  appendText(out, std::string_view(town.data(), town.size()));
+}
+
+void putDisappeared(TextWriter& out, const std::string& net, const NodeRecord& record) {
+  putNode(out, net, record.nodeNumber);
+  putNames(out, record.sysop, record.town, " has disappeared.");
+}
+
+void putDeleted(TextWriter& out, const std::string& net, const NodeRecord& record) {
+  putNode(out, net, record.nodeNumber);
+  putNames(out, record.sysop, record.town, " has been deleted from nodelist");
+}
+
+void putAdded(TextWriter& out, const std::string& net, const NodeRecord& record) {
+  putNode(out, net, record.nodeNumber);
+  putNames(out, record.sysop, record.town, " added to database");
 }
 
 }  // namespace
@@ -107,38 +138,35 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
 
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
                      std::string_view entryNumberText, const TextField* newValue) {
-  // The longest line holds the net, "/", the number, " ", three fields and the longest closing
-  // words.
-  std::string& work = report.work;
-  std::size_t most = net.size() + entryNumberText.size() + 3 * TextFieldWidth + 64;
-  if (work.size() < most) work.resize(most);
-  char* out = put(work.data(), net);
-  out = put(out, "/");
-  if (kind == ReportLineKind::MarkedDown || kind == ReportLineKind::BackUp) {
-    out = put(out, entryNumberText);
-  } else {
-    out = std::to_chars(out, out + 8, record.nodeNumber).ptr;
-  }
-  out = put(out, " ");
+  // Each line is put together in the report's own buffer.
+  TextWriter& out = report.out;
   switch (kind) {
+    case ReportLineKind::NewNode:
+      putNewNode(out, net, record);
+      break;
+    case ReportLineKind::MarkedDown:
+      putMarkedDown(out, net, record, entryNumberText);
+      break;
+    case ReportLineKind::BackUp:
+      putBackUp(out, net, record, entryNumberText);
+      break;
     case ReportLineKind::SysopChanged:
-      out = putNames(out, *newValue, record.town, " sysop name has changed from ");
-      out = putField(out, record.sysop);
+      putSysopChanged(out, net, record, *newValue);
       break;
     case ReportLineKind::TownChanged:
-      out = putField(out, record.sysop);
-      out = put(out, " town has changed from ");
-      out = putField(out, record.town);
-      out = put(out, " to ");
-      // The new town is shown with all its 36 characters, trailing blanks included.
-      out = put(out, std::string_view(newValue->data(), newValue->size()));
+      putTownChanged(out, net, record, *newValue);
       break;
-    default:
-      out = putNames(out, record.sysop, record.town, closingWords(kind));
+    case ReportLineKind::Disappeared:
+      putDisappeared(out, net, record);
+      break;
+    case ReportLineKind::Deleted:
+      putDeleted(out, net, record);
+      break;
+    case ReportLineKind::Added:
+      putAdded(out, net, record);
       break;
   }
-  writeTextLine(report.out, std::string_view(work.data(), static_cast<std::size_t>(out - work.data())),
-                "writeReportLine");
+  endTextLine(out, "writeReportLine");
 }
 
 void finishReport(ReportFile& report, const std::string& net) {

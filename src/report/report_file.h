@@ -22,9 +22,6 @@ struct ReportFile {
   bool replacesReport = false;   // a report was there: the copy takes its access
   platform::FileAccess access;
   std::int16_t titleLength = 0;
-  // Where writeReportLine puts a line together; kept from line to line so that its memory is
-  // had once per run.
-  std::string work;
 };
 
 // Checks the report's name and creates its copy. Stops the run with error 70 when `name` is a
