@@ -130,7 +130,6 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
   const char* place = "writeReportHeader";
   std::size_t length = zone.size() + net.size() + 51;
   if (length > 32767) fatalError(errors::NumberOutOfRange, place);
-  report.titleLength = static_cast<std::int16_t>(length);
   writeTextLine(report.out, "LIST OF CHANGES TO ZONE " + zone + " NET " + net + "     " + titleDateTime(now), place);
   writeTextLine(report.out, std::string(length, '-'), place);
   writeTextLine(report.out, "", place);
@@ -167,14 +166,11 @@ void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string&
       break;
   }
   endTextLine(out, "writeReportLine");
+  ++report.nodeLines;
 }
 
 void finishReport(ReportFile& report, const std::string& net) {
   const char* place = "finishReport";
-  flushText(report.out, place);
-  std::uint32_t size = static_cast<std::uint32_t>(fileSizeOrStop(report.out.file, place));
-  if (size == 2u * static_cast<std::uint32_t>(report.titleLength) + 6u) {
-    writeTextLine(report.out, "There have been no changes to Net " + net, place);
-  }
+  if (report.nodeLines == 0) writeTextLine(report.out, "There have been no changes to Net " + net, place);
   flushText(report.out, place);
 }

@@ -21,7 +21,7 @@ struct ReportFile {
   std::string name;        // the report's own name
   bool replacesReport = false;   // a report was there: the copy takes its access
   platform::FileAccess access;
-  std::int16_t titleLength = 0;
+  std::int64_t nodeLines = 0;    // written after the header: none makes the no-changes line
 };
 
 // Checks the report's name and creates its copy. Stops the run with error 70 when `name` is a

@@ -82,6 +82,20 @@ void warnOfAnotherNet(const Comparison& comparison) {
        " may belong to another net than " + settings.zone + ":" + settings.net + "; check the D option");
 }
 
+// True when the new data file would hold the bytes of the old one: nothing was reported (every
+// change of a record is), no Removed record is left to drop, the file is whole records, and it
+// is a plain file with no temporary file of any kind beside it -- otherwise the new file is
+// written as always, so that what a run leaves there stays the same.
+bool changesNothing(const Comparison& comparison, const DataFile& data) {
+  if (comparison.report.nodeLines != 0 || data.length % RecordSize != 0) return false;
+  const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
+  for (const NodeRecord& record : comparison.records) {
+    if (record.status == removed) return false;
+  }
+  return pathKindOf(data.file.name) == platform::PathKind::Regular &&
+         pathKindOf(temporaryNameBeside(data.file.name)) == platform::PathKind::Missing;
+}
+
 }  // namespace
 
 void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, SectionWatch& watch,
@@ -102,11 +116,16 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
 
   sweepUnmatched(comparison);
   warnOfAnotherNet(comparison);
+  if (changesNothing(comparison, data)) {
+    finishReport(report, settings.net);
+    putInPlace(report, nullptr, data);
+    return;
+  }
   const char* place = "compactDataFile";
   NewDataFile copy = compactRecords(
       comparison.records, temporaryNameBeside(data.file.name),
       [&](const NodeRecord& record) { writeReportLine(report, ReportLineKind::Deleted, settings.net, record); },
       place, data.access.mode);
   finishReport(report, settings.net);
-  putInPlace(report, copy, data);
+  putInPlace(report, &copy, data);
 }

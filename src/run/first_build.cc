@@ -41,5 +41,5 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   flushText(report.out, "finishRun");
   NewDataFile copy = compactRecords(records, temporaryNameBeside(data.file.name), [](const NodeRecord&) {}, place,
                                     data.access.mode);
-  putInPlace(report, copy, data);
+  putInPlace(report, &copy, data);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 
-void putInPlace(ReportFile& report, NewDataFile& copy, DataFile& data) {
+void putInPlace(ReportFile& report, NewDataFile* copy, DataFile& data) {
   // Both copies are on the disk before either takes a name, so that a power loss after the
   // renames finds both new files whole. The report goes first: should the data file's rename
   // then fail, the new report stands beside the old data file and the next run reports the
@@ -15,9 +15,11 @@ void putInPlace(ReportFile& report, NewDataFile& copy, DataFile& data) {
   closeFileOrStop(report.out.file, reportPlace);
 
   const char* dataPlace = "replaceDataFile";
-  setAccessOrStop(copy.file, data.access, dataPlace);
-  syncFileOrStop(copy.file, dataPlace);
-  closeFileOrStop(copy.file, dataPlace);
+  if (copy) {
+    setAccessOrStop(copy->file, data.access, dataPlace);
+    syncFileOrStop(copy->file, dataPlace);
+    closeFileOrStop(copy->file, dataPlace);
+  }
   closeFileOrStop(data.file, dataPlace);
 
   // From the first rename on the run must finish: a signal now would exit with a failure
@@ -25,8 +27,12 @@ void putInPlace(ReportFile& report, NewDataFile& copy, DataFile& data) {
   platform::holdTerminationSignals();
   replaceFileOrStop(report.copyName.name, report.name, reportPlace);
   release(report.copyName);
-  replaceFileOrStop(copy.name.name, data.file.name, dataPlace);
-  release(copy.name);
+  if (!copy) {
+    syncDirectoryOrStop(report.name, reportPlace);
+    return;
+  }
+  replaceFileOrStop(copy->name.name, data.file.name, dataPlace);
+  release(copy->name);
   syncDirectoryOrStop(data.file.name, dataPlace);
   std::string reportDirectory, dataDirectory, name;
   platform::splitDirectory(report.name, reportDirectory, name);

@@ -9,8 +9,10 @@
 
 // Syncs the report's copy and the data file's copy (each with its file's access), closes them
 // and the data file, renames the report copy over the report and the data copy over the data
-// file, then syncs the directory. Until the report's rename every file keeps the bytes it had
-// before the run; after it, termination signals are held, so that the run finishes.
-void putInPlace(ReportFile& report, NewDataFile& copy, DataFile& data);
+// file, then syncs the directory. Without a data copy (a run that changed no record) the data
+// file stays as it is and only the report is put in place. Until the report's rename every
+// file keeps the bytes it had before the run; from it on, termination signals are held, so
+// that the run finishes.
+void putInPlace(ReportFile& report, NewDataFile* copy, DataFile& data);
 
 #endif  // NETDELT_RUN_PUT_IN_PLACE_H_

@@ -254,3 +254,70 @@ TEST(ReportSafety, TheCopiesAreSyncedThenRenamedThenTheDirectorySynced) {
 }
 
 }  // namespace
+
+namespace {
+
+ino_t inodeOf(const std::string& path) {
+  struct stat info;
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+// A run that changes no record leaves the data file as it is and puts only its report in
+// place; where the data file is anything but plain whole records, or a temporary file stands
+// beside it, the new data file is written as always.
+TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
+  const std::string unchanged = nodelist({kNode1, kNode2});
+  const std::string noChanges = header() + crlf({"There have been no changes to Net 100"});
+  if (getenv("NETDELT_RUNNER") == nullptr) {
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), unchanged);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    RunResult run;
+    std::vector<std::string> order;
+    for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync,rename,renameat,renameat2,pwrite64", run)) {
+      std::string file = call.path == directory.path || call.path == directory.path + "/" ? "." : call.fileName();
+      order.push_back(call.name.substr(0, 6) + " " + file);
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(order, (std::vector<std::string>{"fsync netdelt.$$o", "rename netdelt.$$o", "fsync ."}));
+  }
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> prepare;
+    bool rewritten;
+    bool reportsNoChanges = true;  // a Removed record left behind is reported as deleted
+  };
+  const std::vector<Case> cases = {
+      {"a plain file of whole records", nullptr, false},
+      {"a trailing piece", [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored + "piece"); }, true},
+      {"a stale netdelt.$$$", [](const ScratchDir& d) { writeBytes(d.file("netdelt.$$$"), "stale"); }, true},
+      {"a record a stopped run left Removed",
+       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored + record(kRemoved, 9, "Gone", "Away")); }, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), unchanged);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    if (c.prepare) c.prepare(directory);
+    ino_t before = inodeOf(directory.file("netdelt.dat"));
+    RunResult run = runNetdelt(directory.path, {"2:100"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(directory.file("netdelt.dat")), kStored);
+    EXPECT_EQ(inodeOf(directory.file("netdelt.dat")) != before, c.rewritten);
+    if (c.reportsNoChanges) EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChanges);
+    EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+  }
+  // A data file that is a link is replaced by a plain file, as by every other run.
+  ScratchDir directory;
+  writeBytes(directory.file("NODELIST.001"), unchanged);
+  writeBytes(directory.file("stored.dat"), kStored);
+  plantLink(directory, "stored.dat", "netdelt.dat");
+  EXPECT_EQ(runNetdelt(directory.path, {"2:100"}).status, 0);
+  EXPECT_EQ(snapshotOf(directory.path)["netdelt.dat"], kStored);
+  EXPECT_EQ(readBytes(directory.file("stored.dat")), kStored);
+}
+
+}  // namespace
