@@ -307,7 +307,9 @@ TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(readBytes(directory.file("netdelt.dat")), kStored);
     EXPECT_EQ(inodeOf(directory.file("netdelt.dat")) != before, c.rewritten);
-    if (c.reportsNoChanges) EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChanges);
+    if (c.reportsNoChanges) {
+      EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChanges);
+    }
     EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
   }
   // A data file that is a link is replaced by a plain file, as by every other run.
