@@ -5,6 +5,7 @@
 // are expected; any other stop, a crash or a sanitizer report is a finding. After the run, what
 // the run promises about its files must hold.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -90,6 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A stopped run leaves its warnings for main to print; the next input starts without them.
   takeWarningLines();
+  // A run that got to its renames holds off the termination signals until its process ends;
+  // here the process goes on, and Ctrl-C must still stop the fuzzer.
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
   if (::fchdir(originalDirectory) != 0) std::abort();
 
   const std::string dataPath = directory + "/netdelt.dat";

@@ -104,6 +104,11 @@ RunResult runIntoAClosedPipe(const std::string& directory, const std::vector<std
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
   close(pipeEnds[0]);
+  std::vector<std::string> command = {netdeltBinary()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -117,11 +122,6 @@ RunResult runIntoAClosedPipe(const std::string& directory, const std::vector<std
       if (descriptor > 2) close(descriptor);
     }
     signal(SIGPIPE, SIG_DFL);
-    std::vector<std::string> command = {netdeltBinary()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }

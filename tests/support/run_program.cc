@@ -39,6 +39,11 @@ RunResult runCommand(std::vector<std::string> command, const std::string& direct
   ScratchDir capture;
   std::string outPath = outputPath.empty() ? capture.file("stdout") : outputPath;
   std::string errPath = capture.file("stderr");
+  // Made before the fork: a test may run programs from several threads, and the child of a fork
+  // must not allocate (another thread may have held the allocator's lock at that moment).
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
@@ -53,9 +58,6 @@ RunResult runCommand(std::vector<std::string> command, const std::string& direct
     for (int descriptor : {in, out, err}) {
       if (descriptor > 2) close(descriptor);
     }
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
   }
