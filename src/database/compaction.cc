@@ -18,9 +18,8 @@ void writeOut(const File& copy, std::uint64_t& written, std::vector<unsigned cha
 
 }  // namespace
 
-NewDataFile compactRecords(const std::vector<NodeRecord>& records, const std::string& temporaryName,
-                           const std::function<void(const NodeRecord&)>& onRemoved, const char* place,
-                           std::uint32_t permissions) {
+NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::string& temporaryName,
+                             const char* place, std::uint32_t permissions) {
   NewDataFile made;
   made.file = createTemporaryFile(temporaryName, place, permissions);
   made.name = TemporaryName(temporaryName);
@@ -31,11 +30,8 @@ NewDataFile compactRecords(const std::vector<NodeRecord>& records, const std::st
   std::int64_t kept = 0;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   for (const NodeRecord& record : records) {
-    if (record.status == removed) {
-      onRemoved(record);
-      continue;
-    }
-    if (++kept > MaxRecords) fatalFileError(errors::TooManyRecords, place, copy.name);
+    if (record.status == removed) continue;
+    refuseRecordBeyondLimit(++kept, place);
     RecordBytes bytes = encodeRecord(record);
     out.insert(out.end(), bytes.begin(), bytes.end());
     if (out.size() >= kCopyChunk) writeOut(copy, written, out, place);

@@ -4,7 +4,6 @@
 #define NETDELT_DATABASE_COMPACTION_H_
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,10 @@ struct NewDataFile {
 };
 
 // Writes every record that is not Removed, in order, into a fresh temporary file named
-// `temporaryName`, made with `permissions` (the data file's), and hands each Removed one to
-// `onRemoved` as it comes. A stale plain file of that name is deleted first; anything else
-// under it stops the run with error 75. The 32768th kept record stops the run with error 63.
-NewDataFile compactRecords(const std::vector<NodeRecord>& records, const std::string& temporaryName,
-                           const std::function<void(const NodeRecord&)>& onRemoved, const char* place,
-                           std::uint32_t permissions);
+// `temporaryName`, made with `permissions` (the data file's). A stale plain file of that name
+// is deleted first; anything else under it stops the run with error 75. The 32768th kept
+// record stops the run with error 63.
+NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::string& temporaryName,
+                             const char* place, std::uint32_t permissions);
 
 #endif  // NETDELT_DATABASE_COMPACTION_H_

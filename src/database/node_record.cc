@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/fatal_error.h"
+#include "platform/error_numbers.h"
+
 RecordBytes encodeRecord(const NodeRecord& record) {
   RecordBytes bytes;
   std::uint16_t number = static_cast<std::uint16_t>(record.nodeNumber);
@@ -54,4 +57,9 @@ std::string_view fieldView(const TextField& field) {
 
 std::int16_t storedNodeNumber(std::int32_t nodeNumber) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(nodeNumber) & 0xFFFF));
+}
+
+void refuseRecordBeyondLimit(std::int64_t number, const char* place) {
+  // Record numbers are 16 bits wide: the 32768th has none.
+  if (number > MaxRecords) fatalError(errors::TooManyRecords, place);
 }

@@ -13,6 +13,10 @@ inline constexpr std::size_t TextFieldWidth = 36;
 // The most records a data file may hold: record numbers and the node index are 16-bit signed.
 inline constexpr std::int64_t MaxRecords = 32767;
 
+// Stops the run with error 63 when the record numbered `number` (from 1) would be beyond
+// MaxRecords.
+void refuseRecordBeyondLimit(std::int64_t number, const char* place);
+
 using TextField = std::array<char, TextFieldWidth>;
 
 // The status byte.

@@ -1,15 +1,36 @@
 #include "run/comparison_run.h"
 
+#include <vector>
+
 #include "base/temporary_file.h"
 #include "database/compaction.h"
+#include "database/node_index.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
+#include "run/command_line.h"
 #include "run/put_in_place.h"
 #include "run/warnings.h"
 
-void compareEntry(Comparison& comparison, const std::string& line) {
+namespace {
+
+// What the pass works with. `records` holds the data file's records as the run changes them,
+// with the new nodes after them; nothing reaches the data file before the run is over.
+struct Comparison {
+  ReportFile& report;
+  const RunSettings& settings;
+  NodeIndex index;
+  std::vector<NodeRecord> records;
+  // For the warning that the data file may be another net's.
+  std::int64_t entries = 0, newNodes = 0, disappeared = 0;
+};
+
+// One entry line of the section. The head is taken first and the names only after the node's
+// record has been found and its status change reported: a line whose names are missing stops
+// the run with that report line already written, as it always has.
+void compareEntry(Comparison& comparison, const std::string_view line) {
   const std::string& net = comparison.settings.net;
-  EntryHead head = parseEntryHead(line);
+  EntrySplit split = splitEntry(line);
+  EntryHead head = entryHead(split);
   std::int32_t position = findNode(comparison.index, head.nodeNumber);
   ++comparison.entries;
 
@@ -18,7 +39,7 @@ void compareEntry(Comparison& comparison, const std::string& line) {
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
     record.nodeNumber = storedNodeNumber(head.nodeNumber);
-    EntryNames names = parseEntryNames(line);
+    EntryNames names = entryNames(split);
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
     comparison.records.push_back(record);
@@ -37,7 +58,7 @@ void compareEntry(Comparison& comparison, const std::string& line) {
     writeReportLine(comparison.report, ReportLineKind::BackUp, net, record, head.nodeText);
   }
 
-  EntryNames names = parseEntryNames(line);
+  EntryNames names = entryNames(split);
   TextField sysop = fitName(names.sysop);
   TextField town = fitName(names.town);
   // The town line shows the new sysop: the record takes each change as it is reported.
@@ -52,6 +73,7 @@ void compareEntry(Comparison& comparison, const std::string& line) {
   markHandled(comparison.index, position);
 }
 
+// Marks and reports every record that no line matched.
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   for (std::int32_t position = findUnhandled(comparison.index); position != 0;
@@ -66,7 +88,15 @@ void sweepUnmatched(Comparison& comparison) {
   }
 }
 
-namespace {
+// A Deleted line for every record the new data file leaves out, in their order.
+void reportDeleted(const Comparison& comparison) {
+  const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
+  for (const NodeRecord& record : comparison.records) {
+    if (record.status == removed) {
+      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, record);
+    }
+  }
+}
 
 // Most of the net gone and most of the section new: the section and the records are of two
 // different nets, and the run has just reported one net replaced by the other.
@@ -121,11 +151,9 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
     putInPlace(report, nullptr, data);
     return;
   }
-  const char* place = "compactDataFile";
-  NewDataFile copy = compactRecords(
-      comparison.records, temporaryNameBeside(data.file.name),
-      [&](const NodeRecord& record) { writeReportLine(report, ReportLineKind::Deleted, settings.net, record); },
-      place, data.access.mode);
+  reportDeleted(comparison);
+  NewDataFile copy =
+      writeNewDataFile(comparison.records, temporaryNameBeside(data.file.name), "compactDataFile", data.access.mode);
   finishReport(report, settings.net);
   putInPlace(report, &copy, data);
 }

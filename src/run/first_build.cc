@@ -17,15 +17,15 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   printLine("Creating new data file");
   std::vector<NodeRecord> records;
   while (!atSectionEnd(reader)) {
-    EntryHead head = parseEntryHead(reader.currentLine);
+    EntrySplit split = splitEntry(reader.currentLine);
+    EntryHead head = entryHead(split);
     // Every later run looks each number up, and refuses one outside 16 bits: a record of such
     // a number would stop every run after this one.
     if (head.kind != EntryKind::Host && (head.nodeNumber < 0 || head.nodeNumber > 65535)) {
       fatalError(errors::NumberOutOfRange, place);
     }
-    EntryNames names = parseEntryNames(reader.currentLine);
-    // Record numbers are 16 bits wide: the 32768th has none.
-    if (static_cast<std::int64_t>(records.size()) == MaxRecords) fatalError(errors::TooManyRecords, place);
+    EntryNames names = entryNames(split);
+    refuseRecordBeyondLimit(static_cast<std::int64_t>(records.size()) + 1, place);
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
     record.nodeNumber = storedNodeNumber(head.nodeNumber);
@@ -39,7 +39,6 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   finishSection(watch, reader);
   closeNodelistReader(reader, "finishRun");
   flushText(report.out, "finishRun");
-  NewDataFile copy = compactRecords(records, temporaryNameBeside(data.file.name), [](const NodeRecord&) {}, place,
-                                    data.access.mode);
+  NewDataFile copy = writeNewDataFile(records, temporaryNameBeside(data.file.name), place, data.access.mode);
   putInPlace(report, &copy, data);
 }

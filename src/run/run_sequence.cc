@@ -106,18 +106,11 @@ std::string optionOrDefaultName(const ArgumentList& arguments, char letter, cons
   return resolveNameInAnyCase(given, "resolveNameInAnyCase");
 }
 
-// Everything between the banner and the elapsed-time line; the files it opens are closed when
-// it returns or when a stop unwinds through it. `context` follows the run for the words that
-// explain a stop.
-void processNet(const ArgumentList& arguments, RunContext& context) {
-  RunSettings settings;
-  settings.makenlMode = hasMakenlToken(arguments);
-  context.makenlMode = settings.makenlMode;
-  // Declared before every file, so that it is removed after they are closed: the converted
-  // MAKENL.CTL never outlives the run, however the run ends.
-  TemporaryName makenlCopy;
-  NodelistReader reader;
-  FilesInUse inUse;
+// The net's source: MAKENL.CTL converted into its copy (named in `makenlCopy`), or the nodelist
+// chosen among the matches; then zone and net from the command line, and `reader` on the net's
+// Host line (a stop on the way leaves it where it stopped).
+void openSource(const ArgumentList& arguments, RunSettings& settings, RunContext& context, FilesInUse& inUse,
+                TemporaryName& makenlCopy, NodelistReader& reader) {
   if (settings.makenlMode) {
     printLine("Processing MAKENL.CTL . . .");
     std::string control = findMakenlControl();
@@ -141,39 +134,62 @@ void processNet(const ArgumentList& arguments, RunContext& context) {
   }
   context.zone = settings.zone;
   context.net = settings.net;
+  addFileInUse(inUse, reader.source.file, "openNodelistReader");
+  if (settings.makenlMode) {
+    printLine("Reading nodelist  . . .");
+    seekFirstHost(reader);
+  } else {
+    seekZone(reader, settings.zone);
+    printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
+    seekHostInZone(reader, settings.zone, settings.net);
+  }
+  context.inSection = true;
+}
+
+// The data file and the report's copy, each name first checked against the files the run uses.
+struct Outputs {
+  DataFile data;
+  ReportFile report;
+};
+
+Outputs openOutputs(const ArgumentList& arguments, RunSettings& settings, RunContext& context, FilesInUse& inUse) {
+  std::string given;
+  settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat", given);
+  context.dataFileName = settings.dataFileName;
+  printLine("Reading datafile " + upperCase(given));
+  refuseFileInUse(inUse, settings.dataFileName, given, "openDataFile");
+  DataFile data = openDataFile(settings.dataFileName);
+  context.dataLength = static_cast<std::int64_t>(data.length);
+  addFileInUse(inUse, data.file, "openDataFile");
+
+  settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt", given);
+  context.reportFileName = settings.reportFileName;
+  printLine("Writing file " + upperCase(given));
+  refuseFileInUse(inUse, settings.reportFileName, given, "openReport");
+  return {std::move(data), openReport(settings.reportFileName)};
+}
+
+// Everything between the banner and the elapsed-time line; the files it opens are closed, and
+// the temporary files it made removed, when it returns or when a stop unwinds through it.
+// `context` follows the run for the words that explain a stop.
+void processNet(const ArgumentList& arguments, RunContext& context) {
+  RunSettings settings;
+  settings.makenlMode = hasMakenlToken(arguments);
+  context.makenlMode = settings.makenlMode;
+  // Declared before every file, so that it is removed after they are closed: the converted
+  // MAKENL.CTL never outlives the run, however the run ends.
+  TemporaryName makenlCopy;
+  FilesInUse inUse;
+  NodelistReader reader;
   try {
-    addFileInUse(inUse, reader.source.file, "openNodelistReader");
-    if (settings.makenlMode) {
-      printLine("Reading nodelist  . . .");
-      seekFirstHost(reader);
-    } else {
-      seekZone(reader, settings.zone);
-      printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
-      seekHostInZone(reader, settings.zone, settings.net);
-    }
-    context.inSection = true;
+    openSource(arguments, settings, context, inUse, makenlCopy, reader);
     SectionWatch watch{settings, context.sourceName};
     if (settings.makenlMode) checkMakenlHost(watch, reader);
-
-    std::string given;
-    settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat", given);
-    context.dataFileName = settings.dataFileName;
-    printLine("Reading datafile " + upperCase(given));
-    refuseFileInUse(inUse, settings.dataFileName, given, "openDataFile");
-    DataFile data = openDataFile(settings.dataFileName);
-    context.dataLength = static_cast<std::int64_t>(data.length);
-    addFileInUse(inUse, data.file, "openDataFile");
-
-    settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt", given);
-    context.reportFileName = settings.reportFileName;
-    printLine("Writing file " + upperCase(given));
-    refuseFileInUse(inUse, settings.reportFileName, given, "openReport");
-    ReportFile report = openReport(settings.reportFileName);
-
-    if (data.length == 0) {
-      buildDatabase(data, reader, report, watch);
+    Outputs outputs = openOutputs(arguments, settings, context, inUse);
+    if (outputs.data.length == 0) {
+      buildDatabase(outputs.data, reader, outputs.report, watch);
     } else {
-      runComparison(data, reader, report, watch, platform::localTime());
+      runComparison(outputs.data, reader, outputs.report, watch, platform::localTime());
     }
   } catch (FatalError&) {
     context.lineNumber = reader.lineNumber;
