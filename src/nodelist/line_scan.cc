@@ -45,9 +45,9 @@ LineStartScan scanLineStarts(const char* from, const char* to, char first, char 
 #if defined(__SSE2__)
   // Each byte is looked at beside the one after it: a CR followed by a LF is no line end (the LF
   // is), and a line end is followed by the first byte of the next line. The line ends are counted
-  // in sixteen byte-wide counters, added up every 63 rounds of 64 bytes, before one can overflow. Where
-  // lines begin is asked only for the rare line that begins with a byte asked for: the loop has
-  // no branch that depends on where lines end.
+  // in sixteen byte-wide counters, added up every 63 rounds of 64 bytes, before one can overflow.
+  // Where lines begin is asked only for the rare line that begins with a byte asked for: the loop
+  // has no branch that depends on where lines end.
   const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
   const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
   const __m128i firstByte = _mm_set1_epi8(first);
