@@ -45,9 +45,9 @@ LineStartScan scanLineStarts(const char* from, const char* to, char first, char 
 #if defined(__SSE2__)
   // Each byte is looked at beside the one after it: a CR followed by a LF is no line end (the LF
   // is), and a line end is followed by the first byte of the next line. The line ends are counted
-  // in sixteen byte-wide counters, added up every 127 rounds of two, before one can overflow. Where
-  // lines begin is asked only for the rare line that begins with a byte asked for: the loop has
-  // no branch that depends on where lines end.
+  // in sixteen byte-wide counters, added up every 63 rounds of 64 bytes, before one can overflow.
+  // Where lines begin is asked only for the rare line that begins with a byte asked for: the loop
+  // has no branch that depends on where lines end.
   const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
   const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
   const __m128i firstByte = _mm_set1_epi8(first);
@@ -67,14 +67,18 @@ LineStartScan scanLineStarts(const char* from, const char* to, char first, char 
   };
   __m128i counters = zero;
   int rounds = 0;
-  for (; to - at >= 32; at += 32) {
-    __m128i wantedLow, wantedHigh;
-    __m128i low = lineEnds(at, wantedLow);
-    __m128i high = lineEnds(at + 16, wantedHigh);
+  for (; to - at >= 64; at += 64) {
+    __m128i wanted0, wanted1, wanted2, wanted3;
+    __m128i ends0 = lineEnds(at, wanted0);
+    __m128i ends1 = lineEnds(at + 16, wanted1);
+    __m128i ends2 = lineEnds(at + 32, wanted2);
+    __m128i ends3 = lineEnds(at + 48, wanted3);
     // The round with a wanted line is done byte by byte below.
-    if (_mm_movemask_epi8(_mm_or_si128(wantedLow, wantedHigh)) != 0) break;
-    counters = _mm_sub_epi8(_mm_sub_epi8(counters, low), high);  // a line end is -1 in its byte
-    if (++rounds == 127) {
+    __m128i wanted = _mm_or_si128(_mm_or_si128(wanted0, wanted1), _mm_or_si128(wanted2, wanted3));
+    if (_mm_movemask_epi8(wanted) != 0) break;
+    // A line end is -1 in its byte: a round adds at most 4 to a counter.
+    counters = _mm_sub_epi8(counters, _mm_add_epi8(_mm_add_epi8(ends0, ends1), _mm_add_epi8(ends2, ends3)));
+    if (++rounds == 63) {
       scan.lineEnds += total(counters);
       counters = zero;
       rounds = 0;
