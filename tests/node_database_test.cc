@@ -55,30 +55,31 @@ struct IndexFixture {
     for (std::int16_t number : numbers) bytes += recordBytes(0, number, "s", "t");
     writeBytes(dir.file("data"), bytes);
     data = openDataFile(dir.file("data"));
-    index = createNodeIndex(data);
-    loadNodeIndex(index, readAllRecords(data, "test"));
+    index = buildNodeIndex(data);
   }
 };
 
+// Records are counted from 0; "none" is no record at all.
 TEST(NodeIndex, FindsTheLowestUnhandledRecordOfANumber) {
+  const std::optional<std::size_t> none;
   IndexFixture f({5, 7, 5, -1, -32768, 0});
-  EXPECT_EQ(findNode(f.index, 5), 1);
-  markHandled(f.index, 1);
-  EXPECT_EQ(findNode(f.index, 5), 3);
-  markHandled(f.index, 3);
-  EXPECT_EQ(findNode(f.index, 5), 0);
-  // A stored -1 is node 65535 and unhandled until its record is dealt with; -32768 is 32768.
-  EXPECT_EQ(findNode(f.index, 65535), 4);
-  EXPECT_EQ(findNode(f.index, 32768), 5);
-  EXPECT_EQ(findNode(f.index, 9), 0);
-  EXPECT_EQ(findUnhandled(f.index), 2);
+  EXPECT_EQ(findNode(f.index, 5), 0u);
+  markHandled(f.index, 0);
+  EXPECT_EQ(findNode(f.index, 5), 2u);
   markHandled(f.index, 2);
-  markHandled(f.index, 6);
-  EXPECT_EQ(findUnhandled(f.index), 4);
-  markHandled(f.index, 4);
+  EXPECT_EQ(findNode(f.index, 5), none);
+  // A stored -1 is node 65535 and unhandled until its record is dealt with; -32768 is 32768.
+  EXPECT_EQ(findNode(f.index, 65535), 3u);
+  EXPECT_EQ(findNode(f.index, 32768), 4u);
+  EXPECT_EQ(findNode(f.index, 9), none);
+  EXPECT_EQ(findUnhandled(f.index), 1u);
+  markHandled(f.index, 1);
   markHandled(f.index, 5);
-  EXPECT_EQ(findUnhandled(f.index), 0);
-  EXPECT_EQ(findNode(f.index, 65535), 0);
+  EXPECT_EQ(findUnhandled(f.index), 3u);
+  markHandled(f.index, 3);
+  markHandled(f.index, 4);
+  EXPECT_EQ(findUnhandled(f.index), none);
+  EXPECT_EQ(findNode(f.index, 65535), none);
 }
 
 TEST(NodeIndex, RefusesNumbersOutsideSixteenBitsAndImpossibleTables) {
@@ -91,12 +92,12 @@ TEST(NodeIndex, RefusesNumbersOutsideSixteenBitsAndImpossibleTables) {
   for (std::size_t size : {1u, 74u, 32768u * 75u}) {
     writeBytes(dir.file("data"), std::string(size, '\0'));
     DataFile data = openDataFile(dir.file("data"));
-    FatalError error = stopOf([&] { createNodeIndex(data); });
+    FatalError error = stopOf([&] { buildNodeIndex(data); });
     EXPECT_EQ(error.number, 9);
   }
   writeBytes(dir.file("data"), std::string(32767u * 75u + 74u, '\0'));
   DataFile data = openDataFile(dir.file("data"));
-  EXPECT_EQ(createNodeIndex(data).size, 32767);
+  EXPECT_EQ(buildNodeIndex(data).handled.size(), 32767u);
 }
 
 TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {

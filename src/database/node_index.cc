@@ -7,52 +7,52 @@
 
 namespace {
 
-constexpr std::int32_t kNumbers = 65536;
+constexpr std::int64_t kNumbers = 65536;
 
 }  // namespace
 
-NodeIndex createNodeIndex(const DataFile& data) {
+NodeIndex buildNodeIndex(const DataFile& data) {
   std::int64_t count = recordCount(data);
   if (count < 1 || count > MaxRecords) fatalError(errors::UnusableDataFile, "createNodeIndex");
+  const std::vector<NodeRecord>& records = data.records;
   NodeIndex index;
-  index.size = static_cast<std::int32_t>(count);
-  index.handled.assign(static_cast<std::size_t>(count), 0);
-  return index;
-}
-
-void loadNodeIndex(NodeIndex& index, const std::vector<NodeRecord>& records) {
-  // Counting sort of the positions by number keeps each group in ascending record order. The
-  // groups run only up to the highest number stored: no number above it has a position.
+  index.handled.assign(records.size(), 0);
+  // Counting sort of the records by number keeps each group in ascending record order. The
+  // groups run only up to the highest number stored: no number above it has a record.
   // Numbers compare as their unsigned 16-bit patterns, so a stored -1 is node 65535.
-  auto numberAt = [&records](std::int32_t p) { return static_cast<std::uint16_t>(records[p - 1].nodeNumber); };
-  std::int32_t highest = 0;
-  for (std::int32_t p = 1; p <= index.size; ++p) highest = std::max<std::int32_t>(highest, numberAt(p));
+  auto numberAt = [&records](std::size_t r) { return static_cast<std::uint16_t>(records[r].nodeNumber); };
+  std::uint16_t highest = 0;
+  for (std::size_t r = 0; r < records.size(); ++r) highest = std::max(highest, numberAt(r));
   index.bucketStart.assign(static_cast<std::size_t>(highest) + 2, 0);
-  for (std::int32_t p = 1; p <= index.size; ++p) ++index.bucketStart[numberAt(p) + 1];
-  for (std::int32_t v = 0; v <= highest; ++v) {
+  for (std::size_t r = 0; r < records.size(); ++r) ++index.bucketStart[numberAt(r) + 1u];
+  for (std::size_t v = 0; v <= highest; ++v) {
     index.bucketStart[v + 1] = static_cast<std::uint16_t>(index.bucketStart[v + 1] + index.bucketStart[v]);
   }
   // nextInBucket serves as the fill cursor first, and is then set back to each group's start.
   index.nextInBucket.assign(index.bucketStart.begin(), index.bucketStart.end() - 1);
-  index.byNumber.assign(static_cast<std::size_t>(index.size), 0);
-  for (std::int32_t p = 1; p <= index.size; ++p) {
-    index.byNumber[index.nextInBucket[numberAt(p)]++] = static_cast<std::uint16_t>(p);
+  index.byNumber.assign(records.size(), 0);
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    index.byNumber[index.nextInBucket[numberAt(r)]++] = static_cast<std::uint16_t>(r);
   }
   std::copy(index.bucketStart.begin(), index.bucketStart.end() - 1, index.nextInBucket.begin());
+  return index;
 }
 
-std::int32_t findNode(NodeIndex& index, std::int64_t number) {
+std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number) {
   if (number < 0 || number >= kNumbers) fatalError(errors::NumberOutOfRange, "findNode");
-  if (number + 1 >= static_cast<std::int64_t>(index.bucketStart.size())) return 0;
-  std::uint16_t& next = index.nextInBucket[number];
-  std::int32_t end = index.bucketStart[number + 1];
-  while (next < end && index.handled[index.byNumber[next] - 1]) ++next;
-  return next < end ? index.byNumber[next] : 0;
+  const auto value = static_cast<std::size_t>(number);
+  if (value + 1 >= index.bucketStart.size()) return std::nullopt;
+  std::uint16_t& next = index.nextInBucket[value];
+  const std::uint16_t end = index.bucketStart[value + 1];
+  while (next < end && index.handled[index.byNumber[next]]) ++next;
+  if (next == end) return std::nullopt;
+  return index.byNumber[next];
 }
 
-void markHandled(NodeIndex& index, std::int32_t position) { index.handled[position - 1] = 1; }
+void markHandled(NodeIndex& index, std::size_t record) { index.handled[record] = 1; }
 
-std::int32_t findUnhandled(NodeIndex& index) {
-  while (index.firstUnhandled <= index.size && index.handled[index.firstUnhandled - 1]) ++index.firstUnhandled;
-  return index.firstUnhandled <= index.size ? index.firstUnhandled : 0;
+std::optional<std::size_t> findUnhandled(NodeIndex& index) {
+  while (index.firstUnhandled < index.handled.size() && index.handled[index.firstUnhandled]) ++index.firstUnhandled;
+  if (index.firstUnhandled == index.handled.size()) return std::nullopt;
+  return index.firstUnhandled;
 }

@@ -1,5 +1,6 @@
 #include "run/comparison_run.h"
 
+#include <optional>
 #include <vector>
 
 #include "base/temporary_file.h"
@@ -31,10 +32,10 @@ void compareEntry(Comparison& comparison, const std::string_view line) {
   const std::string& net = comparison.settings.net;
   EntrySplit split = splitEntry(line);
   EntryHead head = entryHead(split);
-  std::int32_t position = findNode(comparison.index, head.nodeNumber);
+  std::optional<std::size_t> found = findNode(comparison.index, head.nodeNumber);
   ++comparison.entries;
 
-  if (position == 0) {
+  if (!found) {
     // A new node starts Listed even when its line says DOWN.
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
@@ -48,7 +49,7 @@ void compareEntry(Comparison& comparison, const std::string_view line) {
     return;
   }
 
-  NodeRecord& record = comparison.records[position - 1];
+  NodeRecord& record = comparison.records[*found];
   const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
   if (head.kind == EntryKind::Down && record.status != down) {
     record.status = down;
@@ -70,21 +71,20 @@ void compareEntry(Comparison& comparison, const std::string_view line) {
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, record, {}, &town);
     record.town = town;
   }
-  markHandled(comparison.index, position);
+  markHandled(comparison.index, *found);
 }
 
 // Marks and reports every record that no line matched.
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  for (std::int32_t position = findUnhandled(comparison.index); position != 0;
-       position = findUnhandled(comparison.index)) {
-    NodeRecord& record = comparison.records[position - 1];
+  while (std::optional<std::size_t> unmatched = findUnhandled(comparison.index)) {
+    NodeRecord& record = comparison.records[*unmatched];
     if (record.status != removed) {
       record.status = removed;
       ++comparison.disappeared;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net, record);
     }
-    markHandled(comparison.index, position);
+    markHandled(comparison.index, *unmatched);
   }
 }
 
@@ -101,7 +101,7 @@ void reportDeleted(const Comparison& comparison) {
 // Most of the net gone and most of the section new: the section and the records are of two
 // different nets, and the run has just reported one net replaced by the other.
 void warnOfAnotherNet(const Comparison& comparison) {
-  std::int64_t records = comparison.index.size;
+  auto records = static_cast<std::int64_t>(comparison.index.handled.size());
   constexpr std::int64_t kSmallestNet = 10;
   if (records < kSmallestNet || comparison.entries < kSmallestNet) return;
   if (comparison.disappeared * 2 <= records || comparison.newNodes * 2 <= comparison.entries) return;
@@ -131,10 +131,9 @@ bool changesNothing(const Comparison& comparison, const DataFile& data) {
 void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, SectionWatch& watch,
                    const platform::LocalTime& now) {
   const RunSettings& settings = watch.settings;
-  Comparison comparison{report, settings, createNodeIndex(data), {}};
+  NodeIndex index = buildNodeIndex(data);
   writeReportHeader(report, settings.zone, settings.net, now);
-  comparison.records = std::move(data.records);
-  loadNodeIndex(comparison.index, comparison.records);
+  Comparison comparison{report, settings, std::move(index), std::move(data.records)};
 
   while (!atSectionEnd(reader)) {
     compareEntry(comparison, reader.currentLine);
