@@ -186,7 +186,7 @@ TEST(CommandLineEndToEnd, UnknownLongOptionsAreRefusedAndShortHelpAndVersionWork
       {{"--help", "9:123"}, nodelistConsole, 0, ""},
       {{"-h", "9:123"}, nodelistConsole, 0, ""},
   };
-  const std::string record = recordBytes(0, 0, "Ann Harrow", "Millbrook");
+  const std::string record = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
   const std::string nodelist = crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"});
   const std::string control = crlf({"Host,123,Net,Millbrook,Ann_Harrow,1"});
   for (const Case& c : cases) {

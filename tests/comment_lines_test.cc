@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint8_t kListed = 0, kDown = 2;
-
 const std::vector<std::string> kSection = {
     "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM",
     ",1,First_BBS,Eastfield,Bo_Tanner,1-555-0101,9600,CM",
@@ -19,9 +17,9 @@ const std::vector<std::string> kSection = {
 const std::string kAdded = crlf({"123/0 Ann Harrow, Millbrook added to database",
                                  "123/1 Bo Tanner, Eastfield added to database",
                                  "123/2 Cy Ward, Westbury added to database"});
-const std::string kStored = recordBytes(kListed, 0, "Ann Harrow", "Millbrook") +
-                            recordBytes(kListed, 1, "Bo Tanner", "Eastfield") +
-                            recordBytes(kDown, 2, "Cy Ward", "Westbury");
+const std::string kStored = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
+                            recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Eastfield") +
+                            recordBytes(NodeStatus::Down, 2, "Cy Ward", "Westbury");
 
 // The nodelist with `comment` put in front of section line `at` (3: before the closing ";"),
 // and the net after it, which a comment must not let in.
@@ -69,9 +67,7 @@ TEST(CommentLinesEndToEnd, ArePassedOverInsideASection) {
       writeBytes(dir.file("netdelt.dat"), kStored);
       RunResult run = runNetdelt(dir.path, {"1:123"});
       EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-                crlf({"LIST OF CHANGES TO ZONE 1 NET 123     <date>  <time>", std::string(55, '-'), "",
-                      "There have been no changes to Net 123"}));
+      EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("1", "123"));
       EXPECT_EQ(readBytes(dir.file("netdelt.dat")), kStored);
     }
   }

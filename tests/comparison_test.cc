@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <unistd.h>
 
 #include "support/nodelist_text.h"
@@ -10,8 +11,6 @@
 #include "support/scratch.h"
 
 namespace {
-
-constexpr std::uint8_t kListed = 0, kDown = 2, kRemoved = 255;
 
 // A nodelist of zone 9 whose net 123 holds `section` (the Host line first), between other nets.
 std::string nodelistWith(const std::vector<std::string>& section) {
@@ -24,11 +23,9 @@ std::string nodelistWith(const std::vector<std::string>& section) {
 }
 
 const std::string kHost = "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM";
-const std::string kHostRecord = recordBytes(kListed, 0, "Ann Harrow", "Millbrook");
+const std::string kHostRecord = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
 
-std::string header() {
-  return crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), ""});
-}
+const std::string kHeader = reportHeaderLines("9", "123");
 
 struct Outcome {
   RunResult run;
@@ -53,138 +50,148 @@ Outcome compare(const std::string& data, const std::vector<std::string>& section
 }
 
 TEST(ComparisonEndToEnd, ReportsEveryKindOfChangeInOrder) {
-  std::string data = kHostRecord + recordBytes(kListed, 7, "Lu Fenwick", "Eastfield") +
-                     recordBytes(kDown, 3, "Mo Quarry", "Westbury") + recordBytes(kListed, 5, "Ned Old", "Eastfield") +
-                     recordBytes(kListed, 9, "Ola Gone", "Oldham");
+  std::string data = kHostRecord + recordBytes(NodeStatus::Listed, 7, "Lu Fenwick", "Eastfield") +
+                     recordBytes(NodeStatus::Down, 3, "Mo Quarry", "Westbury") +
+                     recordBytes(NodeStatus::Listed, 5, "Ned Old", "Eastfield") +
+                     recordBytes(NodeStatus::Listed, 9, "Ola Gone", "Oldham");
   Outcome outcome = compare(data, {kHost, ",12,New_One,Lakeside,Pia_Fresh,1,9600,CM",
                                    "Down,7,Seven,Eastfield,Lu_Fenwick,1,9600,CM", ",3,Three,Westbury,Mo_Quarry,1,9600,CM",
                                    ",5,Five,Lakeside,Ned_New,1,9600,CM"});
   EXPECT_EQ(outcome.run.out,
             bannerText() + crlf({"Processing nodelist . . ."}) +
                 runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", false));
-  EXPECT_EQ(outcome.report,
-            header() + crlf({"123/12 Pia Fresh, Lakeside is a new node.", "123/7 Lu Fenwick, Eastfield marked DOWN",
-                             "123/3 Mo Quarry, Westbury was down, now back up",
-                             "123/5 Ned New, Eastfield sysop name has changed from Ned Old",
-                             "123/5 Ned New town has changed from Eastfield to Lakeside" + std::string(28, ' '),
-                             "123/9 Ola Gone, Oldham has disappeared.",
-                             "123/9 Ola Gone, Oldham has been deleted from nodelist"}));
-  EXPECT_EQ(outcome.data, kHostRecord + recordBytes(kDown, 7, "Lu Fenwick", "Eastfield") +
-                              recordBytes(kListed, 3, "Mo Quarry", "Westbury") +
-                              recordBytes(kListed, 5, "Ned New", "Lakeside") +
-                              recordBytes(kListed, 12, "Pia Fresh", "Lakeside"));
+  EXPECT_EQ(
+      outcome.report,
+      kHeader + crlf({"123/12 Pia Fresh, Lakeside is a new node.", "123/7 Lu Fenwick, Eastfield marked DOWN",
+                      "123/3 Mo Quarry, Westbury was down, now back up",
+                      "123/5 Ned New, Eastfield sysop name has changed from Ned Old",
+                      "123/5 Ned New town has changed from Eastfield to Lakeside" + std::string(28, ' '),
+                      "123/9 Ola Gone, Oldham has disappeared.",
+                      "123/9 Ola Gone, Oldham has been deleted from nodelist"}));
+  EXPECT_EQ(outcome.data, kHostRecord + recordBytes(NodeStatus::Down, 7, "Lu Fenwick", "Eastfield") +
+                              recordBytes(NodeStatus::Listed, 3, "Mo Quarry", "Westbury") +
+                              recordBytes(NodeStatus::Listed, 5, "Ned New", "Lakeside") +
+                              recordBytes(NodeStatus::Listed, 12, "Pia Fresh", "Lakeside"));
   EXPECT_EQ(outcome.files, (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
 }
 
 TEST(ComparisonEndToEnd, FollowsTheStatusTable) {
   struct Row {
     const char* name;
-    std::uint8_t statusBefore;  // of node 4; kNone: no record
-    const char* line;           // node 4's line; nullptr: not listed
+    std::optional<NodeStatus> statusBefore;  // of node 4; kNone: no record
+    const char* line;                        // node 4's line; nullptr: not listed
     std::vector<std::string> reportLines;
-    std::uint8_t statusAfter;   // kNone: no record after the run
+    std::optional<NodeStatus> statusAfter;   // kNone: no record after the run
   };
-  constexpr std::uint8_t kNone = 1;
+  constexpr std::optional<NodeStatus> kNone = std::nullopt;
+  using enum NodeStatus;
   const std::string gone = "123/4 Bo Tanner, Millbrook has disappeared.";
   const std::string deleted = "123/4 Bo Tanner, Millbrook has been deleted from nodelist";
   const std::vector<Row> rows = {
-      {"new", kNone, ",4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook is a new node."}, kListed},
-      {"new and down", kNone, "Down,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook is a new node."}, kListed},
-      {"listed, down", kListed, "down,04,b,Millbrook,Bo_Tanner,", {"123/04 Bo Tanner, Millbrook marked DOWN"}, kDown},
-      {"listed, listed", kListed, "Pvt,4,b,Millbrook,Bo_Tanner,", {}, kListed},
-      {"down, down", kDown, "DOWN,4,b,Millbrook,Bo_Tanner,", {}, kDown},
-      {"down, hold", kDown, "Hold,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook was down, now back up"}, kListed},
-      {"removed, down", kRemoved, "Down,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook marked DOWN"}, kDown},
-      {"removed, listed", kRemoved, ",4,b,Millbrook,Bo_Tanner,", {deleted}, kNone},
-      {"listed, gone", kListed, nullptr, {gone, deleted}, kNone},
-      {"down, gone", kDown, nullptr, {gone, deleted}, kNone},
-      {"removed, gone", kRemoved, nullptr, {deleted}, kNone},
+      {"new", kNone, ",4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook is a new node."}, Listed},
+      {"new and down", kNone, "Down,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook is a new node."}, Listed},
+      {"listed, down", Listed, "down,04,b,Millbrook,Bo_Tanner,", {"123/04 Bo Tanner, Millbrook marked DOWN"}, Down},
+      {"listed, listed", Listed, "Pvt,4,b,Millbrook,Bo_Tanner,", {}, Listed},
+      {"down, down", Down, "DOWN,4,b,Millbrook,Bo_Tanner,", {}, Down},
+      {"down, hold", Down, "Hold,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook was down, now back up"}, Listed},
+      {"removed, down", Removed, "Down,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook marked DOWN"}, Down},
+      {"removed, listed", Removed, ",4,b,Millbrook,Bo_Tanner,", {deleted}, kNone},
+      {"listed, gone", Listed, nullptr, {gone, deleted}, kNone},
+      {"down, gone", Down, nullptr, {gone, deleted}, kNone},
+      {"removed, gone", Removed, nullptr, {deleted}, kNone},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::string data = kHostRecord;
-    if (row.statusBefore != kNone) data += recordBytes(row.statusBefore, 4, "Bo Tanner", "Millbrook");
+    if (row.statusBefore) data += recordBytes(*row.statusBefore, 4, "Bo Tanner", "Millbrook");
     std::vector<std::string> section = {kHost};
     if (row.line) section.push_back(row.line);
     Outcome outcome = compare(data, section);
     std::vector<std::string> lines = row.reportLines;
     if (lines.empty()) lines.push_back("There have been no changes to Net 123");
-    EXPECT_EQ(outcome.report, header() + crlf(lines));
+    EXPECT_EQ(outcome.report, kHeader + crlf(lines));
     std::string expected = kHostRecord;
-    if (row.statusAfter != kNone) expected += recordBytes(row.statusAfter, 4, "Bo Tanner", "Millbrook");
+    if (row.statusAfter) expected += recordBytes(*row.statusAfter, 4, "Bo Tanner", "Millbrook");
     EXPECT_EQ(outcome.data, expected);
   }
 }
 
 TEST(ComparisonEndToEnd, ComparesNamesAsAllThirtySixBytes) {
-  std::string data = kHostRecord + recordBytes(kListed, 1, "Bo Tanner", std::string(36, 'L')) +
-                     recordBytes(kListed, 2, "cy ward", "Eastfield") + recordBytes(kDown, 3, "Di Quill", "Glen");
+  std::string data = kHostRecord + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", std::string(36, 'L')) +
+                     recordBytes(NodeStatus::Listed, 2, "cy ward", "Eastfield") +
+                     recordBytes(NodeStatus::Down, 3, "Di Quill", "Glen");
   Outcome outcome = compare(data, {kHost, ",1,x," + std::string(40, 'L') + ",Bo_Tanner___,",
                                    ",2,x,Eastfield,Cy_Ward,", "Down,3,x,Dale,Ed_Roe,"});
   EXPECT_EQ(outcome.report,
-            header() + crlf({"123/2 Cy Ward, Eastfield sysop name has changed from cy ward",
-                             "123/3 Ed Roe, Glen sysop name has changed from Di Quill",
-                             "123/3 Ed Roe town has changed from Glen to Dale" + std::string(32, ' ')}));
-  EXPECT_EQ(outcome.data, kHostRecord + recordBytes(kListed, 1, "Bo Tanner", std::string(36, 'L')) +
-                              recordBytes(kListed, 2, "Cy Ward", "Eastfield") + recordBytes(kDown, 3, "Ed Roe", "Dale"));
+            kHeader + crlf({"123/2 Cy Ward, Eastfield sysop name has changed from cy ward",
+                            "123/3 Ed Roe, Glen sysop name has changed from Di Quill",
+                            "123/3 Ed Roe town has changed from Glen to Dale" + std::string(32, ' ')}));
+  EXPECT_EQ(outcome.data, kHostRecord + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", std::string(36, 'L')) +
+                              recordBytes(NodeStatus::Listed, 2, "Cy Ward", "Eastfield") +
+                              recordBytes(NodeStatus::Down, 3, "Ed Roe", "Dale"));
 }
 
 TEST(ComparisonEndToEnd, DownAndSysopChangeInOneLineAreBothWritten) {
-  std::string data = kHostRecord + recordBytes(kListed, 6, "Fay Old", "Glen");
+  std::string data = kHostRecord + recordBytes(NodeStatus::Listed, 6, "Fay Old", "Glen");
   Outcome outcome = compare(data, {kHost, "Down,6,x,Glen,Fay_New,"});
-  EXPECT_EQ(outcome.report, header() + crlf({"123/6 Fay Old, Glen marked DOWN",
-                                             "123/6 Fay New, Glen sysop name has changed from Fay Old"}));
-  EXPECT_EQ(outcome.data, kHostRecord + recordBytes(kDown, 6, "Fay New", "Glen"));
+  EXPECT_EQ(outcome.report, kHeader + crlf({"123/6 Fay Old, Glen marked DOWN",
+                                            "123/6 Fay New, Glen sysop name has changed from Fay Old"}));
+  EXPECT_EQ(outcome.data, kHostRecord + recordBytes(NodeStatus::Down, 6, "Fay New", "Glen"));
 }
 
 TEST(ComparisonEndToEnd, AHostOnlySectionSweepsEveryOtherNode) {
-  std::string data = recordBytes(kListed, 8, "Gus Eight", "Hill") + recordBytes(kDown, 0, "Old Host", "Glen") +
-                     recordBytes(kListed, 2, "Hu Two", "Dale");
+  std::string data = recordBytes(NodeStatus::Listed, 8, "Gus Eight", "Hill") +
+                     recordBytes(NodeStatus::Down, 0, "Old Host", "Glen") +
+                     recordBytes(NodeStatus::Listed, 2, "Hu Two", "Dale");
   Outcome outcome = compare(data, {"Host,123,x,Glen,Old_Host,"});
-  EXPECT_EQ(outcome.report, header() + crlf({"123/0 Old Host, Glen was down, now back up",
-                                             "123/8 Gus Eight, Hill has disappeared.",
-                                             "123/2 Hu Two, Dale has disappeared.",
-                                             "123/8 Gus Eight, Hill has been deleted from nodelist",
-                                             "123/2 Hu Two, Dale has been deleted from nodelist"}));
-  EXPECT_EQ(outcome.data, recordBytes(kListed, 0, "Old Host", "Glen"));
+  EXPECT_EQ(outcome.report,
+            kHeader + crlf({"123/0 Old Host, Glen was down, now back up",
+                            "123/8 Gus Eight, Hill has disappeared.", "123/2 Hu Two, Dale has disappeared.",
+                            "123/8 Gus Eight, Hill has been deleted from nodelist",
+                            "123/2 Hu Two, Dale has been deleted from nodelist"}));
+  EXPECT_EQ(outcome.data, recordBytes(NodeStatus::Listed, 0, "Old Host", "Glen"));
 }
 
 TEST(ComparisonEndToEnd, DuplicateNodesMatchRecordsInRecordOrder) {
-  std::string data = kHostRecord + recordBytes(kListed, 5, "Ivy First", "Dale");
+  std::string data = kHostRecord + recordBytes(NodeStatus::Listed, 5, "Ivy First", "Dale");
   // Listed twice: the second line finds no unhandled record and is added.
   Outcome twice = compare(data, {kHost, ",5,x,Dale,Ivy_First,", ",5,x,Dale,Jo_Second,"});
-  EXPECT_EQ(twice.report, header() + crlf({"123/5 Jo Second, Dale is a new node."}));
-  std::string both = data + recordBytes(kListed, 5, "Jo Second", "Dale");
+  EXPECT_EQ(twice.report, kHeader + crlf({"123/5 Jo Second, Dale is a new node."}));
+  std::string both = data + recordBytes(NodeStatus::Listed, 5, "Jo Second", "Dale");
   EXPECT_EQ(twice.data, both);
   // Next run: both lines match their records; then listed once, the second record goes.
   EXPECT_EQ(compare(both, {kHost, ",5,x,Dale,Ivy_First,", ",5,x,Dale,Jo_Second,"}).report,
-            header() + crlf({"There have been no changes to Net 123"}));
+            kHeader + crlf({"There have been no changes to Net 123"}));
   Outcome once = compare(both, {kHost, ",5,x,Dale,Ivy_First,"});
-  EXPECT_EQ(once.report, header() + crlf({"123/5 Jo Second, Dale has disappeared.",
-                                          "123/5 Jo Second, Dale has been deleted from nodelist"}));
+  EXPECT_EQ(once.report, kHeader + crlf({"123/5 Jo Second, Dale has disappeared.",
+                                         "123/5 Jo Second, Dale has been deleted from nodelist"}));
   EXPECT_EQ(once.data, data);
   // New in this run and listed twice: two new records.
   Outcome newTwice = compare(kHostRecord, {kHost, ",6,x,Dale,Kai,", ",6,x,Dale,Kai,"});
-  EXPECT_EQ(newTwice.report, header() + crlf({"123/6 Kai, Dale is a new node.", "123/6 Kai, Dale is a new node."}));
+  EXPECT_EQ(newTwice.report,
+            kHeader + crlf({"123/6 Kai, Dale is a new node.", "123/6 Kai, Dale is a new node."}));
   EXPECT_EQ(newTwice.data.size(), 3u * 75u);
 }
 
 TEST(ComparisonEndToEnd, NodeNumbersAboveSignedSixteenBitsAreFoundAgain) {
   Outcome first = compare(kHostRecord, {kHost, ",32768,x,Dale,Lin_High,", ",65535,x,Dale,Max_Top,",
                                         ",&H8001,x,Dale,Nat_Hex,"});
-  EXPECT_EQ(first.report, header() + crlf({"123/-32768 Lin High, Dale is a new node.",
-                                           "123/-1 Max Top, Dale is a new node.",
-                                           "123/-32767 Nat Hex, Dale is a new node."}));
-  std::string stored = kHostRecord + recordBytes(kListed, -32768, "Lin High", "Dale") +
-                       recordBytes(kListed, -1, "Max Top", "Dale") + recordBytes(kListed, -32767, "Nat Hex", "Dale");
+  EXPECT_EQ(first.report,
+            kHeader + crlf({"123/-32768 Lin High, Dale is a new node.", "123/-1 Max Top, Dale is a new node.",
+                            "123/-32767 Nat Hex, Dale is a new node."}));
+  std::string stored = kHostRecord + recordBytes(NodeStatus::Listed, -32768, "Lin High", "Dale") +
+                       recordBytes(NodeStatus::Listed, -1, "Max Top", "Dale") +
+                       recordBytes(NodeStatus::Listed, -32767, "Nat Hex", "Dale");
   EXPECT_EQ(first.data, stored);
   // Node 65535 (stored as -1) is matched like any other: its line does not touch the Host.
   Outcome again = compare(stored, {kHost, "Down,32768,x,Dale,Lin_High,", ",65535,x,Hill,Max_Top,",
                                    ",32769,x,Dale,Nat_Hex,"});
-  EXPECT_EQ(again.report, header() + crlf({"123/32768 Lin High, Dale marked DOWN",
-                                           "123/-1 Max Top town has changed from Dale to Hill" + std::string(32, ' ')}));
-  EXPECT_EQ(again.data, kHostRecord + recordBytes(kDown, -32768, "Lin High", "Dale") +
-                            recordBytes(kListed, -1, "Max Top", "Hill") + recordBytes(kListed, -32767, "Nat Hex", "Dale"));
+  EXPECT_EQ(again.report,
+            kHeader + crlf({"123/32768 Lin High, Dale marked DOWN",
+                            "123/-1 Max Top town has changed from Dale to Hill" + std::string(32, ' ')}));
+  EXPECT_EQ(again.data, kHostRecord + recordBytes(NodeStatus::Down, -32768, "Lin High", "Dale") +
+                            recordBytes(NodeStatus::Listed, -1, "Max Top", "Hill") +
+                            recordBytes(NodeStatus::Listed, -32767, "Nat Hex", "Dale"));
   Outcome swept = compare(stored, {kHost});
   EXPECT_EQ(swept.data, kHostRecord);
   EXPECT_NE(swept.report.find("123/-1 Max Top, Dale has disappeared.\r\n"), std::string::npos);
@@ -192,27 +199,30 @@ TEST(ComparisonEndToEnd, NodeNumbersAboveSignedSixteenBitsAreFoundAgain) {
 
 TEST(ComparisonEndToEnd, CompactionDropsRemovedRecordsAndTrailingPieces) {
   // 160 bytes: two records and a 10-byte piece that is never read.
-  std::string two = kHostRecord + recordBytes(kListed, 1, "Bo Tanner", "Millbrook");
+  std::string two = kHostRecord + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Millbrook");
   std::vector<std::string> section = {kHost, ",1,x,Millbrook,Bo_Tanner,"};
   Outcome unchanged = compare(two + "0123456789", section);
   EXPECT_EQ(unchanged.data, two);
   section.push_back(",2,x,Dale,Cy_Ward,");
   Outcome appended = compare(two + "0123456789", section);
-  EXPECT_EQ(appended.data, two + recordBytes(kListed, 2, "Cy Ward", "Dale"));
+  EXPECT_EQ(appended.data, two + recordBytes(NodeStatus::Listed, 2, "Cy Ward", "Dale"));
   // Listed 5, Removed 7 (left by a stopped run), Down 9; the Host and 12 are appended now.
-  std::string three = recordBytes(kListed, 5, "Five", "T") + recordBytes(kRemoved, 7, "Seven", "T") +
-                      recordBytes(kDown, 9, "Nine", "T");
+  std::string three = recordBytes(NodeStatus::Listed, 5, "Five", "T") +
+                      recordBytes(NodeStatus::Removed, 7, "Seven", "T") +
+                      recordBytes(NodeStatus::Down, 9, "Nine", "T");
   Outcome compacted = compare(three, {"Host,123,x,T,Host,", ",5,x,T,Five,", "Down,9,x,T,Nine,", ",12,x,T,Twelve,"});
-  EXPECT_EQ(compacted.report, header() + crlf({"123/0 Host, T is a new node.", "123/12 Twelve, T is a new node.",
-                                               "123/7 Seven, T has been deleted from nodelist"}));
-  EXPECT_EQ(compacted.data, recordBytes(kListed, 5, "Five", "T") + recordBytes(kDown, 9, "Nine", "T") +
-                                recordBytes(kListed, 0, "Host", "T") + recordBytes(kListed, 12, "Twelve", "T"));
+  EXPECT_EQ(compacted.report, kHeader + crlf({"123/0 Host, T is a new node.", "123/12 Twelve, T is a new node.",
+                                              "123/7 Seven, T has been deleted from nodelist"}));
+  EXPECT_EQ(compacted.data, recordBytes(NodeStatus::Listed, 5, "Five", "T") +
+                                recordBytes(NodeStatus::Down, 9, "Nine", "T") +
+                                recordBytes(NodeStatus::Listed, 0, "Host", "T") +
+                                recordBytes(NodeStatus::Listed, 12, "Twelve", "T"));
 }
 
 TEST(ComparisonEndToEnd, AStaleTemporaryFileIsReplacedAndTheDataFileKeepsItsName) {
   ScratchDir dir;
   writeBytes(dir.file("NODELIST.001"), nodelistWith({kHost}));
-  writeBytes(dir.file("file.dat"), kHostRecord + recordBytes(kListed, 3, "Cy", "T"));
+  writeBytes(dir.file("file.dat"), kHostRecord + recordBytes(NodeStatus::Listed, 3, "Cy", "T"));
   writeBytes(dir.file("netdelt.$$$"), std::string(1000, 'x'));
   RunResult run = runNetdelt(dir.path, {"Dfile.dat", "Oout.txt", "9:123"});
   EXPECT_EQ(run.status, 0);
@@ -238,7 +248,7 @@ TEST(ComparisonEndToEnd, ATitleBeyondSixteenBitsStopsBeforeTheHeader) {
     std::string net(netLength, '7');
     ScratchDir dir;
     writeBytes(dir.file("NODELIST.001"), crlf({"Zone,9,z", "Host," + net + ",x,Glen,Host,", ";"}));
-    std::string data = recordBytes(kListed, 0, "Host", "Glen");
+    std::string data = recordBytes(NodeStatus::Listed, 0, "Host", "Glen");
     writeBytes(dir.file("netdelt.dat"), data);
     RunResult run = runNetdelt(dir.path, {"9:" + net});
     std::string report = readBytes(dir.file("netdelt.txt"));

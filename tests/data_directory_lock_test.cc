@@ -29,10 +29,13 @@ TEST(DataDirectoryLockEndToEnd, RunsFromTwoDirectoriesOnOneDataDirectoryAreKeptA
     lines.push_back(";");
     return crlf(lines);
   };
-  const std::string net100[2] = {recordBytes(0, 0, "Ann Host", "Alpha Town") + recordBytes(0, 1, "Bob One", "Beta Bay"),
-                                 recordBytes(0, 0, "Ann Host", "Alpha Town") + recordBytes(2, 1, "Bob One", "Beta Bay")};
-  const std::string net200[2] = {recordBytes(0, 0, "Ola Host", "Far Town"),
-                                 recordBytes(0, 0, "Ola Host", "Far Town") + recordBytes(0, 7, "Per Seven", "Far Town")};
+  const std::string net100[2] = {recordBytes(NodeStatus::Listed, 0, "Ann Host", "Alpha Town") +
+                                     recordBytes(NodeStatus::Listed, 1, "Bob One", "Beta Bay"),
+                                 recordBytes(NodeStatus::Listed, 0, "Ann Host", "Alpha Town") +
+                                     recordBytes(NodeStatus::Down, 1, "Bob One", "Beta Bay")};
+  const std::string net200[2] = {recordBytes(NodeStatus::Listed, 0, "Ola Host", "Far Town"),
+                                 recordBytes(NodeStatus::Listed, 0, "Ola Host", "Far Town") +
+                                     recordBytes(NodeStatus::Listed, 7, "Per Seven", "Far Town")};
   ScratchDir root;
   for (const char* name : {"A", "B", "S"}) std::filesystem::create_directory(root.file(name));
   writeBytes(root.file("S/net100.dat"), net100[0]);

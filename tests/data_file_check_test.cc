@@ -10,13 +10,11 @@
 
 namespace {
 
-constexpr std::uint8_t kListed = 0, kDown = 2, kRemoved = 255;
-
 const std::string kList = crlf({"Zone,9,Zone_Nine,Somewhere,Zed_Zoner,000-0000,9600,CM",
                                 "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM",
                                 ",1,First_BBS,Eastfield,Bo_Tanner,1-555-0101,9600,CM", ";"});
-const std::string kHostRecord = recordBytes(kListed, 0, "Ann Harrow", "Millbrook");
-const std::string kNodeRecord = recordBytes(kListed, 1, "Bo Tanner", "Eastfield");
+const std::string kHostRecord = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
+const std::string kNodeRecord = recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Eastfield");
 const std::string kOldReport = "last week's report\r\n";
 
 TEST(DataFileCheckEndToEnd, AFileOfOtherStatusBytesIsRefusedBeforeTheReportIsOpened) {
@@ -76,10 +74,10 @@ TEST(DataFileCheckEndToEnd, TheStatusBytesThisProgramWritesPass) {
   };
   const std::vector<Case> cases = {
       {"listed", kHostRecord + kNodeRecord, "There have been no changes to Net 123"},
-      {"down", kHostRecord + recordBytes(kDown, 1, "Bo Tanner", "Eastfield"),
+      {"down", kHostRecord + recordBytes(NodeStatus::Down, 1, "Bo Tanner", "Eastfield"),
        "123/1 Bo Tanner, Eastfield was down, now back up"},
       // Left by a DOS run stopped between the sweep and the compaction.
-      {"removed", kHostRecord + kNodeRecord + recordBytes(kRemoved, 2, "Cy Ward", "Westbury"),
+      {"removed", kHostRecord + kNodeRecord + recordBytes(NodeStatus::Removed, 2, "Cy Ward", "Westbury"),
        "123/2 Cy Ward, Westbury has been deleted from nodelist"},
       {"a trailing piece of a record", kHostRecord + kNodeRecord + "\x07partial", "There have been no changes to Net 123"},
   };
@@ -92,7 +90,7 @@ TEST(DataFileCheckEndToEnd, TheStatusBytesThisProgramWritesPass) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-              crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "", c.change}));
+              reportHeaderLines("9", "123") + crlf({c.change}));
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), kHostRecord + kNodeRecord);
   }
 }

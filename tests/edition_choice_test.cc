@@ -420,16 +420,15 @@ TEST(EditionChoiceEndToEnd, AWeeklyRunWithLastWeeksEditionLeftBeside) {
   EXPECT_EQ(run.out, bannerText() + "Processing nodelist . . .\r\n" +
                          runConsole("Reading nodelist NODELIST.003 . . .", "NETDELT.DAT", "NETDELT.TXT", false));
   EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                  "123/1 Bo Tanner, Millbrook marked DOWN", "123/3 Di Quill, Westbury is a new node.",
-                  "123/2 Cy Ward, Eastfield has disappeared.", "123/2 Cy Ward, Eastfield has been deleted from nodelist"}));
+            reportHeaderLines("9", "123") +
+                crlf({"123/1 Bo Tanner, Millbrook marked DOWN", "123/3 Di Quill, Westbury is a new node.",
+                      "123/2 Cy Ward, Eastfield has disappeared.",
+                      "123/2 Cy Ward, Eastfield has been deleted from nodelist"}));
 
   run = runNetdelt(dir.path, {"9:123"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, warning);
-  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                  "There have been no changes to Net 123"}));
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("9", "123"));
 }
 
 }  // namespace

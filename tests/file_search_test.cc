@@ -118,16 +118,14 @@ TEST(FileSearchEndToEnd, OpensTheNodelistAndControlFileInTheCaseTheyAreStored) {
 TEST(FileSearchEndToEnd, DefaultDataAndReportNamesFindTheirCapitals) {
   ScratchDir dir;
   writeBytes(dir.file("NODELIST.001"), kNet);
-  std::string record = recordBytes(0, 0, "Ann Harrow", "Millbrook");
+  std::string record = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
   writeBytes(dir.file("NETDELT.DAT"), record);
   writeBytes(dir.file("NetDelt.Txt"), "old report");
   RunResult run = runNetdelt(dir.path, {"9:123"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NETDELT.DAT", "NODELIST.001", "NetDelt.Txt"}));
   EXPECT_EQ(readBytes(dir.file("NETDELT.DAT")), record);
-  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("NetDelt.Txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                  "There have been no changes to Net 123"}));
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("NetDelt.Txt"))), noChangesReport("9", "123"));
 }
 
 TEST(FileSearchOnPosix, ExactDefaultNameWinsAndTypedNamesFindTheirCapitals) {
@@ -135,22 +133,21 @@ TEST(FileSearchOnPosix, ExactDefaultNameWinsAndTypedNamesFindTheirCapitals) {
   writeBytes(dir.file("NODELIST.001"), kNet);
   writeBytes(dir.file("NETDELT.DAT"), "");
   writeBytes(dir.file("netdelt.dat"), "");
-  writeBytes(dir.file("MINE.DAT"), recordBytes(0, 0, "x", "y"));
+  writeBytes(dir.file("MINE.DAT"), recordBytes(NodeStatus::Listed, 0, "x", "y"));
   RunResult run = runNetdelt(dir.path, {"9:123"});
   EXPECT_EQ(readBytes(dir.file("NETDELT.DAT")), "");
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")).size(), 75u);
   run = runNetdelt(dir.path, {"Dmine.dat", "9:123"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readBytes(dir.file("MINE.DAT")), recordBytes(0, 0, "Ann Harrow", "Millbrook"));
+  EXPECT_EQ(readBytes(dir.file("MINE.DAT")), recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook"));
   EXPECT_FALSE(pathExists(dir.file("mine.dat")));
 }
 
 const std::string kMakenlNet = crlf({"Host,123,Net,Millbrook,Ann_Harrow,1"});
-const std::string kRecord = recordBytes(0, 0, "Ann Harrow", "Millbrook");
+const std::string kRecord = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
 // A data file that a run on it would change (the Host's sysop is another now).
-const std::string kOtherRecord = recordBytes(0, 0, "Old Sysop", "Millbrook");
-const std::string kNoChanges = crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                                     "There have been no changes to Net 123"});
+const std::string kOtherRecord = recordBytes(NodeStatus::Listed, 0, "Old Sysop", "Millbrook");
+const std::string kNoChanges = noChangesReport("9", "123");
 // A first build's report has no title.
 const std::string kAdded = crlf({"123/0 Ann Harrow, Millbrook added to database"});
 

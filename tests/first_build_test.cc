@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::uint8_t kListed = 0, kDown = 2;
-
 TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
   const std::vector<std::string> section = {
       "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM",
@@ -29,12 +27,14 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
       "123/0 Cy Ward, Glen added to database", "123/4 Bo Tanner, Eastfield added to database",
       "123/7 Di  Quill, " + std::string(36, 'T') + " added to database", "123/0 ,  added to database",
       "123/-25536 Ed, Dale added to database", "123/16 Fay, Dale added to database", "123/10 Gil, Far added to database"});
-  std::string expectedData = recordBytes(kListed, 0, "Ann Harrow", "Millbrook") +
-                             recordBytes(kDown, 4, "Bo Tanner", "Eastfield") + recordBytes(kListed, 0, "Cy Ward", "Glen") +
-                             recordBytes(kListed, 4, "Bo Tanner", "Eastfield") +
-                             recordBytes(kListed, 7, "Di  Quill ", std::string(36, 'T')) +
-                             recordBytes(kListed, 0, "", "") + recordBytes(kListed, -25536, "Ed", "Dale") +
-                             recordBytes(kListed, 16, "Fay", "Dale") + recordBytes(kListed, 10, "Gil", "Far");
+  std::string expectedData =
+      recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
+      recordBytes(NodeStatus::Down, 4, "Bo Tanner", "Eastfield") +
+      recordBytes(NodeStatus::Listed, 0, "Cy Ward", "Glen") +
+      recordBytes(NodeStatus::Listed, 4, "Bo Tanner", "Eastfield") +
+      recordBytes(NodeStatus::Listed, 7, "Di  Quill ", std::string(36, 'T')) +
+      recordBytes(NodeStatus::Listed, 0, "", "") + recordBytes(NodeStatus::Listed, -25536, "Ed", "Dale") +
+      recordBytes(NodeStatus::Listed, 16, "Fay", "Dale") + recordBytes(NodeStatus::Listed, 10, "Gil", "Far");
 
   // Nodelist mode, with an empty data file there already.
   {
@@ -76,7 +76,7 @@ TEST(FirstBuildEndToEnd, AHostOnlySectionGivesOneRecordAndNoHeader) {
   RunResult run = runNetdelt(dir.path, {"9:123"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readBytes(dir.file("netdelt.txt")), crlf({"123/0 Ann Harrow, Millbrook added to database"}));
-  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(kListed, 0, "Ann Harrow", "Millbrook"));
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook"));
 }
 
 // A number every later run would refuse (the index looks up 0 to 65535) stops the first build
@@ -97,9 +97,12 @@ TEST(FirstBuildEndToEnd, RefusesANodeNumberNoLaterRunCouldLookUp) {
       {",65536,x,Dale,Ed,", 6, "", ""},
       {",70000,x,Dale,Ed,", 6, "", ""},
       {",-0.6,x,Dale,Ed,", 6, "", ""},
-      {",65535.4,x,Dale,Ed,", 0, "123/-1 Ed, Dale added to database", recordBytes(kListed, -1, "Ed", "Dale")},
-      {",-0.4,x,Dale,Ed,", 0, "123/0 Ed, Dale added to database", recordBytes(kListed, 0, "Ed", "Dale")},
-      {"Down,40000,x,Dale,Ed,", 0, "123/-25536 Ed, Dale added to database", recordBytes(kDown, -25536, "Ed", "Dale")},
+      {",65535.4,x,Dale,Ed,", 0, "123/-1 Ed, Dale added to database",
+       recordBytes(NodeStatus::Listed, -1, "Ed", "Dale")},
+      {",-0.4,x,Dale,Ed,", 0, "123/0 Ed, Dale added to database",
+       recordBytes(NodeStatus::Listed, 0, "Ed", "Dale")},
+      {"Down,40000,x,Dale,Ed,", 0, "123/-25536 Ed, Dale added to database",
+       recordBytes(NodeStatus::Down, -25536, "Ed", "Dale")},
   };
   for (bool makenl : {false, true}) {
     for (const Case& c : cases) {
@@ -116,7 +119,8 @@ TEST(FirstBuildEndToEnd, RefusesANodeNumberNoLaterRunCouldLookUp) {
       EXPECT_EQ(run.status, c.status);
       if (c.status == 0) {
         EXPECT_EQ(readBytes(dir.file("netdelt.txt")), crlf({hostAdded, c.added}));
-        EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(kListed, 0, "Ann Harrow", "Millbrook") + c.record);
+        EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
+                  recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") + c.record);
         continue;
       }
       std::string where = makenl ? "a line of MAKENL.CTL" : "line 3 of NODELIST.001";
@@ -133,16 +137,16 @@ TEST(FirstBuildEndToEnd, RefusesANodeNumberNoLaterRunCouldLookUp) {
 TEST(MakenlComparisonEndToEnd, TheCompactedCopyTakesTheConvertedCopysName) {
   ScratchDir dir;
   writeBytes(dir.file("MAKENL.CTL"), crlf({"Host,5,x,Millbrook,Ann_Harrow,", ",2,x,Dale,Bo,"}));
-  writeBytes(dir.file("netdelt.dat"), recordBytes(kListed, 0, "Ann Harrow", "Millbrook") +
-                                          recordBytes(kListed, 3, "Cy", "Dale"));
+  writeBytes(dir.file("netdelt.dat"), recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
+                                          recordBytes(NodeStatus::Listed, 3, "Cy", "Dale"));
   RunResult run = runNetdelt(dir.path, {"MAKENL", "9:123"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                  "123/2 Bo, Dale is a new node.", "123/3 Cy, Dale has disappeared.",
-                  "123/3 Cy, Dale has been deleted from nodelist"}));
-  EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
-            recordBytes(kListed, 0, "Ann Harrow", "Millbrook") + recordBytes(kListed, 2, "Bo", "Dale"));
+  EXPECT_EQ(
+      withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
+      reportHeaderLines("9", "123") + crlf({"123/2 Bo, Dale is a new node.", "123/3 Cy, Dale has disappeared.",
+                                            "123/3 Cy, Dale has been deleted from nodelist"}));
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
+                                                    recordBytes(NodeStatus::Listed, 2, "Bo", "Dale"));
   EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.txt"}));
 }
 
@@ -169,15 +173,20 @@ TEST(SampleEditionsEndToEnd, FollowTheNetThroughThreeEditions) {
               readBytes(examples + "expected/report-" + std::to_string(number) + "-" + edition + ".txt"));
   }
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
-            recordBytes(kListed, 0, "Ann Harrow", "Millbrook") + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
-                recordBytes(kListed, 3, "Di Quill", "Westbury") + recordBytes(kDown, 5, "Jo Keel", "Millbrook") +
-                recordBytes(kListed, 7, "Kim Lund", "Eastfield") + recordBytes(kListed, 12, "Ivy Penn", "Millbrook") +
-                recordBytes(kListed, 14, "Lee Owens", "Westbury"));
+            recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
+                recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Millbrook") +
+                recordBytes(NodeStatus::Listed, 3, "Di Quill", "Westbury") +
+                recordBytes(NodeStatus::Down, 5, "Jo Keel", "Millbrook") +
+                recordBytes(NodeStatus::Listed, 7, "Kim Lund", "Eastfield") +
+                recordBytes(NodeStatus::Listed, 12, "Ivy Penn", "Millbrook") +
+                recordBytes(NodeStatus::Listed, 14, "Lee Owens", "Westbury"));
   // The same edition once more: nothing to report.
   RunResult again = runNetdelt(dir.path, {"9:123"});
-  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                  "There have been no changes to Net 123"}));
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out,
+            bannerText() + crlf({"Processing nodelist . . ."}) +
+                runConsole("Reading nodelist NODELIST.015 . . .", "NETDELT.DAT", "NETDELT.TXT", false));
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("9", "123"));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint8_t kListed = 0, kDown = 2;
 const std::string kEndOfData(1, '\x1a');
 
 const std::vector<std::string> kBody = {
@@ -23,14 +22,9 @@ const std::vector<std::string> kBody = {
 };
 const std::string kAdded = crlf({"42/0 Bea Moss, Millbrook added to database", "42/1 Bo Tanner, Eastfield added to database",
                                  "42/2 Cy Ward, Westbury added to database"});
-const std::string kStored = recordBytes(kListed, 0, "Bea Moss", "Millbrook") +
-                            recordBytes(kListed, 1, "Bo Tanner", "Eastfield") +
-                            recordBytes(kDown, 2, "Cy Ward", "Westbury");
-
-std::string noChanges() {
-  return crlf({"LIST OF CHANGES TO ZONE 7 NET 42     <date>  <time>", std::string(54, '-'), "",
-               "There have been no changes to Net 42"});
-}
+const std::string kStored = recordBytes(NodeStatus::Listed, 0, "Bea Moss", "Millbrook") +
+                            recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Eastfield") +
+                            recordBytes(NodeStatus::Down, 2, "Cy Ward", "Westbury");
 
 // A first line that states `stated` as the edition's check number.
 std::string firstLine(const std::string& stated) {
@@ -106,7 +100,7 @@ TEST(ListEndEndToEnd, TheLastNetEndsAtCommentLinesOrACtrlZ) {
     RunResult comparison = runNetdelt(dir.path, {"7:42"});
     EXPECT_EQ(comparison.err, "");
     EXPECT_EQ(comparison.status, 0);
-    EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChanges());
+    EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("7", "42"));
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), kStored);
   }
 }
@@ -162,7 +156,7 @@ TEST(ListEndEndToEnd, TheCheckNumberIsCheckedWhereTheSectionRanToTheEnd) {
     RunResult comparison = runNetdelt(dir.path, {"7:42"});
     EXPECT_EQ(comparison.err, c.err);
     EXPECT_EQ(comparison.status, 0);
-    EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChanges());
+    EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("7", "42"));
   }
 }
 

@@ -17,7 +17,8 @@ TEST(NodeRecord, LaysOutSeventyFiveLittleEndianBytes) {
   record.sysop = fitField("Ann Harrow");
   record.town = fitField(std::string(40, 'T'));
   RecordBytes bytes = encodeRecord(record);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), recordBytes(2, -2, "Ann Harrow", std::string(36, 'T')));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            recordBytes(NodeStatus::Down, -2, "Ann Harrow", std::string(36, 'T')));
   EXPECT_EQ(bytes[1], 0xFE);
   EXPECT_EQ(bytes[2], 0xFF);
   NodeRecord back = decodeRecord(bytes.data());
@@ -52,7 +53,7 @@ struct IndexFixture {
   NodeIndex index;
   explicit IndexFixture(const std::vector<std::int16_t>& numbers) {
     std::string bytes;
-    for (std::int16_t number : numbers) bytes += recordBytes(0, number, "s", "t");
+    for (std::int16_t number : numbers) bytes += recordBytes(NodeStatus::Listed, number, "s", "t");
     writeBytes(dir.file("data"), bytes);
     data = openDataFile(dir.file("data"));
     index = buildNodeIndex(data);
@@ -102,7 +103,7 @@ TEST(NodeIndex, RefusesNumbersOutsideSixteenBitsAndImpossibleTables) {
 
 TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   ScratchDir dir;
-  std::string two = recordBytes(0, 1, "a", "b") + recordBytes(2, 2, "c", "d");
+  std::string two = recordBytes(NodeStatus::Listed, 1, "a", "b") + recordBytes(NodeStatus::Down, 2, "c", "d");
   writeBytes(dir.file("data"), two + "0123456789");
   DataFile data = openDataFile(dir.file("data"));
   EXPECT_EQ(recordCount(data), 2);

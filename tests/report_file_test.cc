@@ -45,9 +45,21 @@ std::string writtenReport(const std::string& zone, const std::string& net, bool 
   return readBytes(dir.file("netdelt.$$o"));
 }
 
+// What the report's copy holds once the header alone is written and the copy closed.
+std::string writtenHeader(const std::string& zone, const std::string& net) {
+  ScratchDir dir;
+  ReportFile report = openReport(dir.file("report"));
+  writeReportHeader(report, zone, net, at(1996, 3, 14, 9, 5, 20, 0));
+  closeText(report.out, "test");
+  return readBytes(dir.file("netdelt.$$o"));
+}
+
 TEST(ReportFile, HeaderAndNoChangesLine) {
   std::string header = "LIST OF CHANGES TO ZONE 1 NET 275     03-14-1996  09:05\r\n" + std::string(55, '-') + "\r\n\r\n";
-  EXPECT_EQ(header.size(), 116u);
+  // The header alone, as the copy holds it when nothing follows it yet.
+  std::string headerAlone = writtenHeader("1", "275");
+  EXPECT_EQ(headerAlone, header);
+  EXPECT_EQ(headerAlone.size(), 116u);
   EXPECT_EQ(writtenReport("1", "275", false), header + "There have been no changes to Net 275\r\n");
   EXPECT_EQ(writtenReport("1", "275", true), header + "275/4 Bo Tanner, Millbrook has disappeared.\r\n");
   std::string wide = writtenReport("9", "1234", false);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::uint8_t kListed = 0;
-
 const std::string kZone = "Zone,9,Zone_Nine,Somewhere,Zed_Zoner,000-0000,9600,CM";
 const std::string kHost = "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM";
 const std::string kNode = ",1,First_BBS,Eastfield,Bo_Tanner,1-555-0101,9600,CM";
@@ -74,8 +72,9 @@ TEST(SectionWarningsEndToEnd, AMakenlSectionBeginsTheNetOnce) {
 TEST(SectionWarningsEndToEnd, ADataFileThatSeemsAnotherNetsIsNamed) {
   // Records of nodes 1..`records`-1 beside the Host, and a section of nodes from `firstNew` on.
   auto database = [](int records) {
-    std::string bytes = recordBytes(kListed, 0, "Ann Harrow", "Millbrook");
-    for (int node = 1; node < records; ++node) bytes += recordBytes(kListed, static_cast<std::int16_t>(node), "Old", "Town");
+    std::string bytes = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
+    for (int node = 1; node < records; ++node)
+      bytes += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "Old", "Town");
     return bytes;
   };
   auto section = [](int entries, int firstNew) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint8_t kListed = 0, kDown = 2;
-
 // A whole list of zone 4: two other nets, then net 1337 with `nodes`, then the closing notes.
 // The first line states the list's true check number; lines end in LF alone.
 std::string edition(const std::string& dateText, int day, const std::vector<std::string>& nodes) {
@@ -78,21 +76,21 @@ TEST(WeeklyRunEndToEnd, FollowsTheLastNetOfLfOnlyListsWithLastWeeksEditionLeftBe
   EXPECT_EQ(second.out, bannerText() + "Processing nodelist . . .\r\n" +
                             runConsole("Reading nodelist NODELIST.363 . . .", "NETDELT.DAT", "NETDELT.TXT", false));
   EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 4 NET 1337     <date>  <time>", std::string(56, '-'), "",
-                  "1337/2 Cy Ward, Eastfield marked DOWN", "1337/4 Eve Lund, Lakeside is a new node.",
-                  "1337/3 Di Quill, Westbury has disappeared.",
-                  "1337/3 Di Quill, Westbury has been deleted from nodelist"}));
+            reportHeaderLines("4", "1337") +
+                crlf({"1337/2 Cy Ward, Eastfield marked DOWN", "1337/4 Eve Lund, Lakeside is a new node.",
+                      "1337/3 Di Quill, Westbury has disappeared.",
+                      "1337/3 Di Quill, Westbury has been deleted from nodelist"}));
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
-            recordBytes(kListed, 0, "Ann Harrow", "Millbrook") + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
-                recordBytes(kDown, 2, "Cy Ward", "Eastfield") + recordBytes(kListed, 4, "Eve Lund", "Lakeside"));
+            recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
+                recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Millbrook") +
+                recordBytes(NodeStatus::Down, 2, "Cy Ward", "Eastfield") +
+                recordBytes(NodeStatus::Listed, 4, "Eve Lund", "Lakeside"));
 
   // Run again on the same files: nothing happened since.
   RunResult third = runNetdelt(dir.path, {"4:1337"});
   EXPECT_EQ(third.err, warning);
   EXPECT_EQ(third.status, 0);
-  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 4 NET 1337     <date>  <time>", std::string(56, '-'), "",
-                  "There have been no changes to Net 1337"}));
+  EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("4", "1337"));
   EXPECT_EQ(listNames(dir.path),
             (std::vector<std::string>{"NODELIST.356", "NODELIST.363", "netdelt.dat", "netdelt.txt"}));
 }

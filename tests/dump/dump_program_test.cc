@@ -7,35 +7,23 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "run_dump.h"
+#include "support/nodelist_text.h"
 #include "support/scratch.h"
 
 namespace {
 
-// One record as netdelt stores it: status, the node number's two bytes low first, and the
-// sysop and town filled with blanks to 36 bytes. Built by hand, not with the program's encoder,
-// so that a fault shared by the encoder and the decoder still shows.
-std::string record(unsigned char status, unsigned char low, unsigned char high, std::string sysop,
-                   std::string town) {
-  if (sysop.size() > 36 || town.size() > 36) throw std::invalid_argument("field longer than 36");
-  sysop.resize(36, ' ');
-  town.resize(36, ' ');
-  return std::string{static_cast<char>(status), static_cast<char>(low), static_cast<char>(high)} + sysop +
-         town;
-}
-
 // A net of five invented nodes: every status, node -1 and 32768 as stored, a name that fills
 // its field, CP437 letters, a comma and quotes, and the three bytes TSV must not let through.
 std::string fixture() {
-  return record(0, 0x00, 0x00, "Ann Harrow", "Millbrook") +
-         record(2, 0x05, 0x00, "Wilhelmina Ostergaard-Fennimore Bl\x81m", "M\x81hlbach") +
-         record(255, 0xFF, 0xFF, "J\x84rvi Lind", "Eastfield") +
-         record(0, 0x00, 0x80, "Ole \"Bud\" Brand, Jr", "Far Moor") +
-         record(7, 0x0C, 0x00, "Al\tBo\\Cy\r\nDee", "");
+  return recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
+         recordBytes(NodeStatus::Down, 5, "Wilhelmina Ostergaard-Fennimore Bl\x81m", "M\x81hlbach") +
+         recordBytes(NodeStatus::Removed, -1, "J\x84rvi Lind", "Eastfield") +
+         recordBytes(NodeStatus::Listed, -32768, "Ole \"Bud\" Brand, Jr", "Far Moor") +
+         recordBytes(std::uint8_t{7}, 12, "Al\tBo\\Cy\r\nDee", "");
 }
 
 const std::string kTsv =
@@ -132,7 +120,8 @@ TEST(DumpProgram, FindsTheDefaultDataFileInAnyLetterCase) {
     SCOPED_TRACE(testing::PrintToString(c.present));
     ScratchDir dir;
     // Each file's one record names the file, so the line shows which one was read.
-    for (const std::string& name : c.present) writeBytes(dir.file(name), record(0, 1, 0, name, "Westbank"));
+    for (const std::string& name : c.present)
+      writeBytes(dir.file(name), recordBytes(NodeStatus::Listed, 1, name, "Westbank"));
     const auto before = snapshot(dir);
     RunResult run = runDump(dir.path, {});
     EXPECT_EQ(run.out, kTsvHeader + "1\t1\tListed\t" + c.listed + "\tWestbank\n");

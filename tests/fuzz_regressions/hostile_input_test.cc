@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr std::uint8_t kListed = 0, kDown = 2, kRemoved = 255;
 const std::string kEndOfData(1, '\x1a');
 
 const std::string kZone = "Zone,9,Zone_Nine,Somewhere,Zed_Zoner,000-0000,9600,CM";
 const std::string kHost = "Host,123,Net_123,Millbrook,Ann_Harrow,1-555-0100,9600,CM";
 const std::string kFirst = ",1,First_BBS,Millbrook,Bo_Tanner,1-555-0101,9600,CM";
 
-std::string hostRecord() { return recordBytes(kListed, 0, "Ann Harrow", "Millbrook"); }
+std::string hostRecord() { return recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook"); }
 
 // A Ctrl-Z in the middle of the section ends the nodelist there: the ";" behind it is never
 // read, and the section ends at the mark as at a ";" line; one inside a line cuts that line
@@ -29,7 +28,7 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
   const std::string odd = std::string(",1,First_BBS,Mill") + '\0' + "brook\tWest,Bo\x01Tanner_\xff,1-555-0101,9600,CM";
   const std::string oddLine = std::string("123/1 Bo\x01Tanner \xff, Mill") + '\0' + "brook\tWest added to database";
   const std::string oddRecord =
-      recordBytes(kListed, 1, "Bo\x01Tanner \xff", std::string("Mill") + '\0' + "brook\tWest");
+      recordBytes(NodeStatus::Listed, 1, "Bo\x01Tanner \xff", std::string("Mill") + '\0' + "brook\tWest");
   struct Case {
     const char* what;
     std::string afterHost;  // the nodelist from the line after the Host line on
@@ -75,9 +74,9 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
 // changes again.
 TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionChangesNothing) {
   ScratchDir dir;
-  const std::string before = hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Old Town") +
-                             recordBytes(kListed, 2, "Cy Ward", "Eastfield") +
-                             recordBytes(kListed, 4, "Dee Gone", "Nowhere");
+  const std::string before = hostRecord() + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Old Town") +
+                             recordBytes(NodeStatus::Listed, 2, "Cy Ward", "Eastfield") +
+                             recordBytes(NodeStatus::Listed, 4, "Dee Gone", "Nowhere");
   writeBytes(dir.file("netdelt.dat"), before);
   writeBytes(dir.file("NODELIST.001"), crlf({kZone, kHost, kFirst}) + "Down,2,Sec" + kEndOfData +
                                            "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n");
@@ -96,22 +95,25 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAComparisonSectionChangesNothing) {
 // file is whole records only.
 TEST(FuzzRegressionEndToEnd, ATrailingPieceAndALeftoverRemovedRecordComeOutWhole) {
   ScratchDir dir;
-  writeBytes(dir.file("netdelt.dat"), hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
-                                          recordBytes(kRemoved, 2, "Cy Ward", "Eastfield") +
-                                          recordBytes(kListed, 5, "Dee Gone", "Nowhere") + "Ann Harro");
+  writeBytes(dir.file("netdelt.dat"),
+             hostRecord() + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Millbrook") +
+                 recordBytes(NodeStatus::Removed, 2, "Cy Ward", "Eastfield") +
+                 recordBytes(NodeStatus::Listed, 5, "Dee Gone", "Nowhere") + "Ann Harro");
   writeBytes(dir.file("MAKENL.CTL"), crlf({"; control statements", kHost, kFirst,
                                            "Down,2,Second,Eastfield,Cy_Ward,1-555-0102,9600,CM",
                                            ",3,Third,Westfield,Fay_Newman,1-555-0103,9600,CM"}));
   RunResult run = runNetdelt(dir.path, {"MAKENL", "9:123"});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), hostRecord() + recordBytes(kListed, 1, "Bo Tanner", "Millbrook") +
-                                                    recordBytes(kDown, 2, "Cy Ward", "Eastfield") +
-                                                    recordBytes(kListed, 3, "Fay Newman", "Westfield"));
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
+            hostRecord() + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Millbrook") +
+                recordBytes(NodeStatus::Down, 2, "Cy Ward", "Eastfield") +
+                recordBytes(NodeStatus::Listed, 3, "Fay Newman", "Westfield"));
   EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))),
-            crlf({"LIST OF CHANGES TO ZONE 9 NET 123     <date>  <time>", std::string(55, '-'), "",
-                  "123/2 Cy Ward, Eastfield marked DOWN", "123/3 Fay Newman, Westfield is a new node.",
-                  "123/5 Dee Gone, Nowhere has disappeared.", "123/5 Dee Gone, Nowhere has been deleted from nodelist"}));
+            reportHeaderLines("9", "123") +
+                crlf({"123/2 Cy Ward, Eastfield marked DOWN", "123/3 Fay Newman, Westfield is a new node.",
+                      "123/5 Dee Gone, Nowhere has disappeared.",
+                      "123/5 Dee Gone, Nowhere has been deleted from nodelist"}));
   EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.txt"}));
 }
 

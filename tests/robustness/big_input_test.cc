@@ -12,6 +12,7 @@
 #include "robustness/net_scenario.h"
 #include "robustness/sanitizer.h"
 #include "robustness/small_net.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -80,7 +81,8 @@ TEST(BigInput, A200MegabyteNodelistOfShortLines) {
   expectConsole(run.result.out, {"Processing nodelist . . .", "Reading nodelist NODELIST.200 . . .",
                                  "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT"});
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kHostRecord + kDown1Record + kNode2Record);
-  EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), header() + crlf({kNode1MarkedDown}));
+  EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))),
+            reportHeaderLines("2", "100") + crlf({kNode1MarkedDown}));
   expectPeakBelow(run, 32 * kMegabyte, "200 MB");
 }
 
@@ -110,9 +112,9 @@ TEST(BigInput, A50MegabyteLineInTheSection) {
     MeasuredRun run = runNetdeltMeasured({}, directory.path, mode.arguments);
     EXPECT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) ==
-                kStored + record(kListed, 3, "Sys Three", "Far Town"));
-    EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))),
-              header() + crlf({"100/3 Sys Three, Far Town is a new node."}));
+                kStored + recordBytes(NodeStatus::Listed, 3, "Sys Three", "Far Town"));
+    EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))),
+              reportHeaderLines("2", "100") + crlf({"100/3 Sys Three, Far Town is a new node."}));
     // The line and the buffer it grows in; in MAKENL mode also the copy's output.
     expectPeakBelow(run, 200 * kMegabyte, mode.name);
   }
@@ -132,13 +134,14 @@ TEST(BigInput, ASectionOf32767EntriesAndADataFileOf32767Records) {
   for (int node = 1; node <= kNodes; ++node) {
     std::string n = std::to_string(node);
     first.push_back(line(node, sysopOf(node), false));
-    built += record(kListed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
+    built += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
     added.push_back("100/" + n + " Sysop " + n + ", Town " + n + " added to database");
     // The next edition: node 7 has a new sysop, node 20000 has gone, node 30000 is down.
     if (node == 20000) continue;
     second.push_back(line(node, node == 7 ? "New_Sysop" : sysopOf(node), node == 30000));
-    compared += record(node == 30000 ? kDown : kListed, static_cast<std::int16_t>(node),
-                       node == 7 ? "New Sysop" : "Sysop " + n, "Town " + n);
+    compared +=
+        recordBytes(node == 30000 ? NodeStatus::Down : NodeStatus::Listed, static_cast<std::int16_t>(node),
+                    node == 7 ? "New Sysop" : "Sysop " + n, "Town " + n);
   }
   first.push_back(";");
   second.push_back(";");
@@ -156,16 +159,17 @@ TEST(BigInput, ASectionOf32767EntriesAndADataFileOf32767Records) {
   MeasuredRun comparison = runNetdeltMeasured({}, directory.path, {"2:100"});
   EXPECT_EQ(comparison.result.status, 0) << comparison.result.err;
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == compared);
-  EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))),
-            header() + crlf({"100/7 New Sysop, Town 7 sysop name has changed from Sysop 7",
-                             "100/30000 Sysop 30000, Town 30000 marked DOWN",
-                             "100/20000 Sysop 20000, Town 20000 has disappeared.",
-                             "100/20000 Sysop 20000, Town 20000 has been deleted from nodelist"}));
+  EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))),
+            reportHeaderLines("2", "100") +
+                crlf({"100/7 New Sysop, Town 7 sysop name has changed from Sysop 7",
+                      "100/30000 Sysop 30000, Town 30000 marked DOWN",
+                      "100/20000 Sysop 20000, Town 20000 has disappeared.",
+                      "100/20000 Sysop 20000, Town 20000 has been deleted from nodelist"}));
   expectPeakBelow(comparison, 32 * kMegabyte, "comparison");
 
   MeasuredRun again = runNetdeltMeasured({}, directory.path, {"2:100"});
   EXPECT_EQ(again.result.status, 0) << again.result.err;
-  EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChangesReport("2", "100"));
+  EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))), noChangesReport("2", "100"));
 }
 
 }  // namespace

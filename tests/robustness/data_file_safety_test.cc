@@ -16,6 +16,7 @@
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
 #include "support/expect_stop.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -38,76 +39,77 @@ TEST(DataFileSafety, ANameThatWouldMakeOneFileTwoIsRefusedWithError70) {
   std::vector<std::string> toReport = upToData("NET.DAT");
   toReport.push_back("Writing file NET.DAT");
   const std::vector<Stop> stops = {
-      {"D and O the same file",
-       {{"NODELIST.001", kEdition}, {"net.dat", kStored}},
-       {"Dnet.dat", "Onet.dat", "2:100"},
-       console(toReport),
-       "Error 70 openReport\r\n",
-       70,
-       {{"NODELIST.001", kEdition}, {"net.dat", kStored}}},
+      {.title = "D and O the same file",
+       .before = {{"NODELIST.001", kEdition}, {"net.dat", kStored}},
+       .arguments = {"Dnet.dat", "Onet.dat", "2:100"},
+       .console = console(toReport),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"net.dat", kStored}}},
       // The data file is created before the report's name is looked at, and stays empty.
-      {"D and O the same new file",
-       {{"NODELIST.001", kEdition}},
-       {"Dnet.dat", "Onet.dat", "2:100"},
-       console(toReport),
-       "Error 70 openReport\r\n",
-       70,
-       {{"NODELIST.001", kEdition}, {"net.dat", ""}}},
-      {"O the nodelist",
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"ONODELIST.001", "2:100"},
-       console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
-                "Writing file NODELIST.001"}),
-       "Error 70 openReport\r\n",
-       70,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
-      {"O a hard link to the nodelist",
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"Oweekly.txt", "2:100"},
-       console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
-                "Writing file WEEKLY.TXT"}),
-       "Error 70 openReport\r\n",
-       70,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"weekly.txt", kEdition}},
-       hardLink("NODELIST.001", "weekly.txt")},
-      {"D the nodelist",
-       {{"NODELIST.001", kEdition}},
-       {"DNODELIST.001", "2:100"},
-       console(upToData("NODELIST.001")),
-       "Error 70 openDataFile\r\n",
-       70,
-       {{"NODELIST.001", kEdition}}},
-      {"O netdelt.$$$",
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"Onetdelt.$$$", "2:100"},
-       console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
-                "Writing file NETDELT.$$$"}),
-       "Error 70 openReport\r\n",
-       70,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
-      {"D netdelt.$$$",
-       {{"NODELIST.001", kEdition}},
-       {"Dnetdelt.$$$", "2:100"},
-       console(upToData("NETDELT.$$$")),
-       "Error 70 openDataFile\r\n",
-       70,
-       {{"NODELIST.001", kEdition}}},
+      {.title = "D and O the same new file",
+       .before = {{"NODELIST.001", kEdition}},
+       .arguments = {"Dnet.dat", "Onet.dat", "2:100"},
+       .console = console(toReport),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"net.dat", ""}}},
+      {.title = "O the nodelist",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       .arguments = {"ONODELIST.001", "2:100"},
+       .console = console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
+                           "Writing file NODELIST.001"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
+      {.title = "O a hard link to the nodelist",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       .arguments = {"Oweekly.txt", "2:100"},
+       .console = console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
+                           "Writing file WEEKLY.TXT"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"weekly.txt", kEdition}},
+       .prepare = hardLink("NODELIST.001", "weekly.txt")},
+      {.title = "D the nodelist",
+       .before = {{"NODELIST.001", kEdition}},
+       .arguments = {"DNODELIST.001", "2:100"},
+       .console = console(upToData("NODELIST.001")),
+       .err = "Error 70 openDataFile\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}}},
+      {.title = "O netdelt.$$$",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       .arguments = {"Onetdelt.$$$", "2:100"},
+       .console = console({upToData("NETDELT.DAT")[0], upToData("NETDELT.DAT")[1], upToData("NETDELT.DAT")[2],
+                           "Writing file NETDELT.$$$"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
+      {.title = "D netdelt.$$$",
+       .before = {{"NODELIST.001", kEdition}},
+       .arguments = {"Dnetdelt.$$$", "2:100"},
+       .console = console(upToData("NETDELT.$$$")),
+       .err = "Error 70 openDataFile\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}}},
       // MAKENL mode: the converted copy goes with the run.
-      {"D MAKENL.CTL",
-       {{"MAKENL.CTL", control}},
-       {"MAKENL", "DMAKENL.CTL", "2:100"},
-       console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .", "Reading datafile MAKENL.CTL"}),
-       "Error 70 openDataFile\r\n",
-       70,
-       {{"MAKENL.CTL", control}}},
-      {"O MAKENL.CTL",
-       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
-       {"MAKENL", "OMAKENL.CTL", "2:100"},
-       console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .", "Reading datafile NETDELT.DAT",
-                "Writing file MAKENL.CTL"}),
-       "Error 70 openReport\r\n",
-       70,
-       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}}},
+      {.title = "D MAKENL.CTL",
+       .before = {{"MAKENL.CTL", control}},
+       .arguments = {"MAKENL", "DMAKENL.CTL", "2:100"},
+       .console = console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .",
+                           "Reading datafile MAKENL.CTL"}),
+       .err = "Error 70 openDataFile\r\n",
+       .status = 70,
+       .after = {{"MAKENL.CTL", control}}},
+      {.title = "O MAKENL.CTL",
+       .before = {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
+       .arguments = {"MAKENL", "OMAKENL.CTL", "2:100"},
+       .console = console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . .",
+                           "Reading datafile NETDELT.DAT", "Writing file MAKENL.CTL"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -120,31 +122,31 @@ TEST(DataFileSafety, ADataFileThatIsNoPlainFileIsRefusedWithError75) {
     ASSERT_EQ(::mkfifo(directory.file("netdelt.dat").c_str(), 0600), 0);
   };
   const std::vector<Stop> stops = {
-      {"a link to /dev/null",
-       {{"NODELIST.001", kEdition}},
-       {"2:100"},
-       console(upToData("NETDELT.DAT")),
-       "Error 75 openDataFile\r\n",
-       75,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", ::linkTo("/dev/null")}},
-       linkTo("/dev/null")},
-      {"a link to /dev/zero",
-       {{"NODELIST.001", kEdition}},
-       {"2:100"},
-       console(upToData("NETDELT.DAT")),
-       "Error 75 openDataFile\r\n",
-       75,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", ::linkTo("/dev/zero")}},
-       linkTo("/dev/zero")},
+      {.title = "a link to /dev/null",
+       .before = {{"NODELIST.001", kEdition}},
+       .arguments = {"2:100"},
+       .console = console(upToData("NETDELT.DAT")),
+       .err = "Error 75 openDataFile\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", ::linkTo("/dev/null")}},
+       .prepare = linkTo("/dev/null")},
+      {.title = "a link to /dev/zero",
+       .before = {{"NODELIST.001", kEdition}},
+       .arguments = {"2:100"},
+       .console = console(upToData("NETDELT.DAT")),
+       .err = "Error 75 openDataFile\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", ::linkTo("/dev/zero")}},
+       .prepare = linkTo("/dev/zero")},
       // A pipe without a writer would hold an ordinary open for good.
-      {"a pipe",
-       {{"NODELIST.001", kEdition}},
-       {"2:100"},
-       console(upToData("NETDELT.DAT")),
-       "Error 75 openDataFile\r\n",
-       75,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", "<pipe>"}},
-       fifo},
+      {.title = "a pipe",
+       .before = {{"NODELIST.001", kEdition}},
+       .arguments = {"2:100"},
+       .console = console(upToData("NETDELT.DAT")),
+       .err = "Error 75 openDataFile\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", "<pipe>"}},
+       .prepare = fifo},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -200,7 +202,7 @@ TEST(DataFileSafety, TheRecordLimitHoldsInAComparisonRun) {
   std::vector<std::string> all, replaced;
   for (int node = 0; node < 32767; ++node) {
     std::string n = std::to_string(node);
-    stored += record(kListed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
+    stored += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
     if (node > 0) all.push_back("," + n + ",Post,Town_" + n + ",Sysop_" + n + ",1-555,9600,CM");
     // Every old node but the Host gone, as many new ones in their place.
     if (node > 0) replaced.push_back("," + std::to_string(node + 32767) + ",Post,New_Town,New_Sysop,1-555,9600,CM");
@@ -239,7 +241,7 @@ TEST(DataFileSafety, TheRecordLimitHoldsInAComparisonRun) {
 TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
   // NETDELT.DAT in capitals is found only by listing the directory; the nodelist search lists
-  // it before. The listing for the data file's name fails.
+  // it before. The listing for the data file's name fails (readdir reads with getdents64).
   ScratchDir probe;
   writeBytes(probe.file("NODELIST.001"), kEdition);
   writeBytes(probe.file("NETDELT.DAT"), kStored);
@@ -250,49 +252,50 @@ TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
     if (calls[k - 1].result == 0) second = calls[k].occurrence;
   }
   ASSERT_NE(second, 0);
-  expectStop({"EIO while listing for the data file's name",
-              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
-              {"2:100"},
-              console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."}),
-              "Error 57 resolveDefaultName\r\n",
-              57,
-              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
-              nullptr,
-              injectAt("getdents64", second, "error=EIO"),
-              "",
-              "the device failed while reading or writing the current directory (I/O error): check the disk"});
-  expectStop({"EIO while searching for the nodelist",
-              {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-              {"2:100"},
-              console({"Processing nodelist . . ."}),
-              "Error 57 findFirstFile\r\n",
-              57,
-              {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-              nullptr,
-              injectAt("getdents64", 1, "error=EIO")});
-  // The data file reads as ending at once, as a file cut short after it was measured would.
+  expectStop({.title = "EIO while listing for the data file's name",
+              .before = {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
+              .arguments = {"2:100"},
+              .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."}),
+              .err = "Error 57 resolveDefaultName\r\n",
+              .status = 57,
+              .after = {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
+              .prefix = injectAt("getdents64", second, "error=EIO"),
+              .words = "the device failed while reading or writing the current directory (I/O error): check "
+                       "the disk"});
+  expectStop({.title = "EIO while searching for the nodelist",
+              .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+              .arguments = {"2:100"},
+              .console = console({"Processing nodelist . . ."}),
+              .err = "Error 57 findFirstFile\r\n",
+              .status = 57,
+              .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+              .prefix = injectAt("getdents64", 1, "error=EIO")});
+  // The data file reads as ending at once, as a file cut short after it was measured would (its
+  // records are read with pread, which strace names pread64).
   int dataRead = 0;
   for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "pread64", listed)) {
     if (call.fileName() == "NETDELT.DAT" && dataRead == 0) dataRead = call.occurrence;
   }
   ASSERT_NE(dataRead, 0);
   // The records are read and checked at the open, before the report is.
-  expectStop({"a short read of the data file",
-              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
-              {"2:100"},
-              console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT"}),
-              "Error 62 openDataFile\r\n",
-              62,
-              {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
-              nullptr,
-              injectAt("pread64", dataRead, "retval=0")});
+  expectStop({.title = "a short read of the data file",
+              .before = {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
+              .arguments = {"2:100"},
+              .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                                  "Reading datafile NETDELT.DAT"}),
+              .err = "Error 62 openDataFile\r\n",
+              .status = 62,
+              .after = {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
+              .prefix = injectAt("pread64", dataRead, "retval=0")});
 }
 
 // Every call that a signal can interrupt is tried again: interrupted at every other call of
 // each kind, a run gives exactly what an uninterrupted one gives.
 TEST(DataFileSafety, InterruptedCallsAreTriedAgain) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
-  const char* calls = "openat,read,pread64,write,pwrite64,fsync,rename,unlink,getdents64,fchmod,fchown,flock";
+  // Every spelling of each call the program makes (syscall_trace.h).
+  const std::string calls = "openat,read,pread64,write,pwrite64,fsync," + kRenameCalls +
+                            ",unlink,unlinkat,getdents64,fchmod,fchown,flock";
   for (bool makenl : {false, true}) {
     for (bool firstBuild : {false, true}) {
       SCOPED_TRACE(std::string(makenl ? "MAKENL" : "nodelist") + (firstBuild ? ", first build" : ", comparison"));
@@ -327,10 +330,11 @@ TEST(DataFileSafety, InterruptedCallsAreTriedAgain) {
       EXPECT_EQ(run.err, "");
       std::string dataName = firstBuild ? "netdelt.dat" : "NETDELT.DAT";
       EXPECT_TRUE(readBytes(directory.file(dataName)) == kAfter) << describeRecords(readBytes(directory.file(dataName)));
-      std::string report = maskTitleDate(readBytes(directory.file("netdelt.txt")));
+      std::string report = withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt")));
       EXPECT_EQ(report, firstBuild ? crlf({kHostAdded, "100/1 Bob One, Beta Bay added to database"})
-                                   : header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                                                      "100/2 Cid Two, Gamma Glen has been deleted from nodelist"}));
+                                   : reportHeaderLines("2", "100") +
+                                         crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                               "100/2 Cid Two, Gamma Glen has been deleted from nodelist"}));
       EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
     }
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "robustness/net_scenario.h"
+#include "support/nodelist_text.h"
 #include "support/scratch.h"
 
 namespace {
@@ -37,7 +38,7 @@ Snapshot snapshotOf(const std::string& directory) {
     } else if (S_ISFIFO(info.st_mode)) {
       snapshot[name] = "<pipe>";
     } else {
-      snapshot[name] = maskTitleDate(readBytes(path));
+      snapshot[name] = withoutTitleDateIfAny(readBytes(path));
     }
   }
   return snapshot;

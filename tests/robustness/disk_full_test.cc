@@ -16,6 +16,7 @@ namespace {
 // The place a stop at one failing write names in its fatal report.
 std::optional<std::string> placeOfFailing(const NetScenario& scenario, const TracedCall& call) {
   std::string file = call.fileName();
+  // The data file's copy is written at its offsets (pwrite, which strace names pwrite64).
   if (call.name == "pwrite64" && file == "netdelt.$$$") return scenario.copyPlace;
   // The report's buffer goes to its copy in one write.
   if (call.name == "write" && file == "netdelt.$$o") return scenario.reportPlace;

@@ -24,6 +24,7 @@
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
 #include "support/expect_stop.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -36,25 +37,25 @@ const std::string kLastReport = crlf({"last week's report"});
 // A comparison run of net 100 over the stored Host and nodes 1 and 2 that stops: the data file
 // and the report keep their bytes, and no temporary file is left.
 Stop comparisonStop(const std::string& title, const std::string& list, const std::string& err, int status) {
-  return {title,
-          {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
-          {"2:100"},
-          console(consoleUpToReport()),
-          err,
-          status,
-          {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}}};
+  return {.title = title,
+          .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
+          .arguments = {"2:100"},
+          .console = console(consoleUpToReport()),
+          .err = err,
+          .status = status,
+          .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}}};
 }
 
 // A first build of net 100 that stops: the data file it created stays empty, the report it
 // found keeps its bytes.
 Stop firstBuildStop(const std::string& title, const std::string& list, const std::string& err, int status) {
-  return {title,
-          {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
-          {"2:100"},
-          console(consoleUpToReport(true)),
-          err,
-          status,
-          {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}}};
+  return {.title = title,
+          .before = {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
+          .arguments = {"2:100"},
+          .console = console(consoleUpToReport(true)),
+          .err = err,
+          .status = status,
+          .after = {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}}};
 }
 
 TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
@@ -94,13 +95,13 @@ TEST(FatalErrors, Error6ForANumberOutOfRange) {
       firstBuildStop("first build, node 65536 after a node down", tooHigh, "Error 6 buildDatabase\r\n", 6),
       firstBuildStop("first build, node 1E999", buildHuge, "Error 6 parseEntryHead\r\n", 6),
       // 1 + 32716 + 51 characters of title: one more than its 16-bit length holds.
-      {"comparison, a title too long",
-       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
-       {"2:" + longNet},
-       console(consoleUpToReport()),
-       "Error 6 writeReportHeader\r\n",
-       6,
-       {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}}},
+      {.title = "comparison, a title too long",
+       .before = {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
+       .arguments = {"2:" + longNet},
+       .console = console(consoleUpToReport()),
+       .err = "Error 6 writeReportHeader\r\n",
+       .status = 6,
+       .after = {{"NODELIST.001", longNetList}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -109,15 +110,15 @@ TEST(FatalErrors, Error9ForADataFileTheIndexCannotHold) {
   std::string list = nodelist({kNode1, kNode2});
   std::string tooMany;
   for (int node = 0; node < 32768; ++node)
-    tooMany += record(kListed, static_cast<std::int16_t>(node), "Sy", "To");
+    tooMany += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "Sy", "To");
   for (const std::string& data : {std::string(1, '\0'), kStored.substr(0, 74), tooMany}) {
-    expectStop({std::to_string(data.size()) + " bytes of data file",
-                {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", kLastReport}},
-                {"2:100"},
-                console(consoleUpToReport()),
-                "Error 9 createNodeIndex\r\n",
-                9,
-                {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", kLastReport}}});
+    expectStop({.title = std::to_string(data.size()) + " bytes of data file",
+                .before = {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", kLastReport}},
+                .arguments = {"2:100"},
+                .console = console(consoleUpToReport()),
+                .err = "Error 9 createNodeIndex\r\n",
+                .status = 9,
+                .after = {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", kLastReport}}});
   }
 }
 
@@ -132,31 +133,29 @@ TEST(FatalErrors, Error61ForAFullDevice) {
       // A file size limit of 100 bytes: the report's lines go in one write, of which the copy
       // takes 100 bytes; the copy goes, the report stays as it was. The console's own file is
       // limited too.
-      {"first build, a file size limit on the report",
-       {{"NODELIST.001", buildList}, {"netdelt.txt", kLastReport}},
-       {"2:100"},
-       console(consoleUpToReport(true)).substr(0, 100),
-       "Error 61 finishRun\r\n",
-       61,
-       {{"NODELIST.001", buildList}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
-       nullptr,
-       {"prlimit", "--fsize=100"},
-       "",
-       "the disk is full (or a file size limit was reached) while writing netdelt.$$o: make room and run again"},
+      {.title = "first build, a file size limit on the report",
+       .before = {{"NODELIST.001", buildList}, {"netdelt.txt", kLastReport}},
+       .arguments = {"2:100"},
+       .console = console(consoleUpToReport(true)).substr(0, 100),
+       .err = "Error 61 finishRun\r\n",
+       .status = 61,
+       .after = {{"NODELIST.001", buildList}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
+       .prefix = {"prlimit", "--fsize=100"},
+       .words = "the disk is full (or a file size limit was reached) while writing netdelt.$$o: make room and "
+                "run again"},
       // 200 bytes: the report's copy is whole, and the new data file gets two records and a
       // piece of the third; both copies go, the data file stays empty, so that the next run is a
       // first build again.
-      {"first build, a file size limit on the new data file",
-       {{"NODELIST.001", buildList}},
-       {"2:100"},
-       console(consoleUpToReport(true)).substr(0, 200),
-       "Error 61 buildDatabase\r\n",
-       61,
-       {{"NODELIST.001", buildList}, {"netdelt.dat", ""}},
-       nullptr,
-       {"prlimit", "--fsize=200"},
-       "",
-       "the disk is full (or a file size limit was reached) while writing netdelt.$$$: make room and run again"},
+      {.title = "first build, a file size limit on the new data file",
+       .before = {{"NODELIST.001", buildList}},
+       .arguments = {"2:100"},
+       .console = console(consoleUpToReport(true)).substr(0, 200),
+       .err = "Error 61 buildDatabase\r\n",
+       .status = 61,
+       .after = {{"NODELIST.001", buildList}, {"netdelt.dat", ""}},
+       .prefix = {"prlimit", "--fsize=200"},
+       .words = "the disk is full (or a file size limit was reached) while writing netdelt.$$$: make room and "
+                "run again"},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -169,31 +168,31 @@ TEST(FatalErrors, Error62ForInputThatEndsTooSoon) {
   std::string control = crlf({"; MAKENL control without a Host line", "MAKE NET 100", kNode1});
   Snapshot noChange = {{"netdelt.dat", kStored}};
   const std::vector<Stop> stops = {
-      {"no such zone",
-       {{"NODELIST.001", noZone}},
-       {"2:100"},
-       console({"Processing nodelist . . ."}),
-       "Error 62 seekSection\r\n",
-       62,
-       {{"NODELIST.001", noZone}}},
-      {"no such net",
-       {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."}),
-       "Error 62 seekSection\r\n",
-       62,
-       {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}}},
+      {.title = "no such zone",
+       .before = {{"NODELIST.001", noZone}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . ."}),
+       .err = "Error 62 seekSection\r\n",
+       .status = 62,
+       .after = {{"NODELIST.001", noZone}}},
+      {.title = "no such net",
+       .before = {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."}),
+       .err = "Error 62 seekSection\r\n",
+       .status = 62,
+       .after = {{"NODELIST.001", noNet}, {"netdelt.dat", kStored}}},
       comparisonStop("comparison, no \";\" after the section", unended, "Error 62 runComparison\r\n", 62),
       firstBuildStop("first build, no \";\" after the section", buildUnended, "Error 62 buildDatabase\r\n", 62),
       // MAKENL mode seeks no zone, and its converted copy always ends with the ";" line, so a
       // missing Host line is its only way to this error. The copy goes with the run.
-      {"MAKENL mode, no Host line",
-       {{"MAKENL.CTL", control}},
-       {"MAKENL", "2:100"},
-       console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . ."}),
-       "Error 62 seekSection\r\n",
-       62,
-       {{"MAKENL.CTL", control}}},
+      {.title = "MAKENL mode, no Host line",
+       .before = {{"MAKENL.CTL", control}},
+       .arguments = {"MAKENL", "2:100"},
+       .console = console({"Processing MAKENL.CTL . . .", "Reading nodelist  . . ."}),
+       .err = "Error 62 seekSection\r\n",
+       .status = 62,
+       .after = {{"MAKENL.CTL", control}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -206,59 +205,57 @@ TEST(FatalErrors, Error63AtTheFirstBuildsEntry32768) {
   }
   std::string list = nodelist(section);
   // The report keeps last week's lines: the 32767 Added lines went into its copy only.
-  expectStop({"32767 records made",
-              {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
-              {"2:100"},
-              console(consoleUpToReport(true)),
-              "Error 63 buildDatabase\r\n",
-              63,
-              {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
-              nullptr,
-              {},
-              "",
-              "net 2:100 would need more than 32767 records, the most a data file holds; netdelt.dat is unchanged"});
+  expectStop({.title = "32767 records made",
+              .before = {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
+              .arguments = {"2:100"},
+              .console = console(consoleUpToReport(true)),
+              .err = "Error 63 buildDatabase\r\n",
+              .status = 63,
+              .after = {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
+              .words = "net 2:100 would need more than 32767 records, the most a data file holds; netdelt.dat "
+                       "is unchanged"});
 }
 
 TEST(FatalErrors, Error64ForAFileNameThatIsEmptyOrAPattern) {
   std::string list = nodelist({kNode1, kNode2});
   std::vector<std::string> toData = {"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . ."};
   const std::vector<Stop> stops = {
-      {"the D option alone",
-       {{"NODELIST.001", list}},
-       {"D", "2:100"},
-       console({toData[0], toData[1], "Reading datafile "}),
-       "Error 64 openDataFile\r\n",
-       64,
-       {{"NODELIST.001", list}}},
+      {.title = "the D option alone",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"D", "2:100"},
+       .console = console({toData[0], toData[1], "Reading datafile "}),
+       .err = "Error 64 openDataFile\r\n",
+       .status = 64,
+       .after = {{"NODELIST.001", list}}},
       // The data file is opened (and created) before the report's name is looked at.
-      {"the O option alone, first build",
-       {{"NODELIST.001", list}},
-       {"O", "2:100"},
-       console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file "}),
-       "Error 64 openReport\r\n",
-       64,
-       {{"NODELIST.001", list}, {"netdelt.dat", ""}}},
-      {"the O option alone, comparison",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       {"O", "2:100"},
-       console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file "}),
-       "Error 64 openReport\r\n",
-       64,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
-      {"a data name with *",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       {"Dnet*.dat", "2:100"},
-       console({toData[0], toData[1], "Reading datafile NET*.DAT"}),
-       "Error 64 openDataFile\r\n",
-       64,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
-      {"a report name with ?",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       {"Onew?.txt", "2:100"},
-       console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file NEW?.TXT"}),
-       "Error 64 openReport\r\n",
-       64,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
+      {.title = "the O option alone, first build",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"O", "2:100"},
+       .console = console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file "}),
+       .err = "Error 64 openReport\r\n",
+       .status = 64,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", ""}}},
+      {.title = "the O option alone, comparison",
+       .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       .arguments = {"O", "2:100"},
+       .console = console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file "}),
+       .err = "Error 64 openReport\r\n",
+       .status = 64,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
+      {.title = "a data name with *",
+       .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       .arguments = {"Dnet*.dat", "2:100"},
+       .console = console({toData[0], toData[1], "Reading datafile NET*.DAT"}),
+       .err = "Error 64 openDataFile\r\n",
+       .status = 64,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
+      {.title = "a report name with ?",
+       .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       .arguments = {"Onew?.txt", "2:100"},
+       .console = console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file NEW?.TXT"}),
+       .err = "Error 64 openReport\r\n",
+       .status = 64,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -270,37 +267,34 @@ TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
   std::string list = nodelist({kDown1});
   std::string control = crlf({kHost, kNode1});
   const std::vector<Stop> stops = {
-      {"the data file",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 67 openDataFile\r\n",
-       67,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       nullptr,
-       {"prlimit", "--nofile=5"},
-       "",
-       "no file handle is free to open netdelt.dat: close other programs, or raise the limit (ulimit -n)"},
+      {.title = "the data file",
+       .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT"}),
+       .err = "Error 67 openDataFile\r\n",
+       .status = 67,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       .prefix = {"prlimit", "--nofile=5"},
+       .words = "no file handle is free to open netdelt.dat: close other programs, or raise the "
+                "limit (ulimit -n)"},
       // An old report is there, so that finding the report's name needs no directory listing.
-      {"the report",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 67 openReport\r\n",
-       67,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
-       nullptr,
-       {"prlimit", "--nofile=6"}},
-      {"the copy of MAKENL.CTL",
-       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
-       {"MAKENL", "2:100"},
-       console({"Processing MAKENL.CTL . . ."}),
-       "Error 67 convertMakenlControl\r\n",
-       67,
-       {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
-       nullptr,
-       {"prlimit", "--nofile=5"}},
+      {.title = "the report",
+       .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
+       .arguments = {"2:100"},
+       .console = console(consoleUpToReport()),
+       .err = "Error 67 openReport\r\n",
+       .status = 67,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
+       .prefix = {"prlimit", "--nofile=6"}},
+      {.title = "the copy of MAKENL.CTL",
+       .before = {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
+       .arguments = {"MAKENL", "2:100"},
+       .console = console({"Processing MAKENL.CTL . . ."}),
+       .err = "Error 67 convertMakenlControl\r\n",
+       .status = 67,
+       .after = {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
+       .prefix = {"prlimit", "--nofile=5"}},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -317,20 +311,19 @@ TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
                                  std::filesystem::perm_options::add);
   };
   const std::vector<Stop> stops = {
-      {"the data file",
-       {{"NODELIST.001", list}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 70 openDataFile\r\n",
-       70,
-       {{"NODELIST.001", list}, {"netdelt-copy", program}, {"netdelt.dat", linkTo("netdelt-copy")}},
-       [&](const ScratchDir& directory) {
+      {.title = "the data file",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT"}),
+       .err = "Error 70 openDataFile\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", list}, {"netdelt-copy", program}, {"netdelt.dat", linkTo("netdelt-copy")}},
+       .prepare = [&](const ScratchDir& directory) {
          copyProgram(directory);
          plantLink(directory, "netdelt-copy", "netdelt.dat");
        },
-       {},
-       "netdelt-copy"},
+       .program = "netdelt-copy"},
       // A report that is a link to the running program is no stop: the report is never opened
       // for writing, its copy takes the link's name (report_safety_test.cc).
   };
@@ -346,48 +339,50 @@ TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
     };
   };
   const std::vector<Stop> stops = {
-      {"a directory as the data file",
-       {{"NODELIST.001", list}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 75 openDataFile\r\n",
-       75,
-       {{"NODELIST.001", list}, {"netdelt.dat", directoryEntry()}},
-       directoryNamed("netdelt.dat")},
-      {"a directory as the report",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 75 openReport\r\n",
-       75,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", directoryEntry()}},
-       directoryNamed("netdelt.txt")},
-      {"a data name longer than the file system takes",
-       {{"NODELIST.001", list}},
-       {"D" + longName, "2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile " + std::string(300, 'N')}),
-       "Error 75 openDataFile\r\n",
-       75,
-       {{"NODELIST.001", list}}},
+      {.title = "a directory as the data file",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT"}),
+       .err = "Error 75 openDataFile\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", directoryEntry()}},
+       .prepare = directoryNamed("netdelt.dat")},
+      {.title = "a directory as the report",
+       .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
+       .arguments = {"2:100"},
+       .console = console(consoleUpToReport()),
+       .err = "Error 75 openReport\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", directoryEntry()}},
+       .prepare = directoryNamed("netdelt.txt")},
+      {.title = "a data name longer than the file system takes",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"D" + longName, "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile " + std::string(300, 'N')}),
+       .err = "Error 75 openDataFile\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", list}}},
       // The data file and the report keep their bytes; the report's copy goes.
-      {"a directory as netdelt.$$$ at the compaction",
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 75 compactDataFile\r\n",
-       75,
-       {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}, {"netdelt.$$$", directoryEntry()}},
-       directoryNamed("netdelt.$$$")},
-      {"a directory as netdelt.$$$ in MAKENL mode",
-       {{"MAKENL.CTL", crlf({kHost, kNode1})}, {"netdelt.dat", kStored}},
-       {"MAKENL", "2:100"},
-       console({"Processing MAKENL.CTL . . ."}),
-       "Error 75 convertMakenlControl\r\n",
-       75,
-       {{"MAKENL.CTL", crlf({kHost, kNode1})}, {"netdelt.dat", kStored}, {"netdelt.$$$", directoryEntry()}},
-       directoryNamed("netdelt.$$$")},
+      {.title = "a directory as netdelt.$$$ at the compaction",
+       .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}},
+       .arguments = {"2:100"},
+       .console = console(consoleUpToReport()),
+       .err = "Error 75 compactDataFile\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport},
+                 {"netdelt.$$$", directoryEntry()}},
+       .prepare = directoryNamed("netdelt.$$$")},
+      {.title = "a directory as netdelt.$$$ in MAKENL mode",
+       .before = {{"MAKENL.CTL", crlf({kHost, kNode1})}, {"netdelt.dat", kStored}},
+       .arguments = {"MAKENL", "2:100"},
+       .console = console({"Processing MAKENL.CTL . . ."}),
+       .err = "Error 75 convertMakenlControl\r\n",
+       .status = 75,
+       .after = {{"MAKENL.CTL", crlf({kHost, kNode1})}, {"netdelt.dat", kStored},
+                 {"netdelt.$$$", directoryEntry()}},
+       .prepare = directoryNamed("netdelt.$$$")},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -395,51 +390,55 @@ TEST(FatalErrors, Error75ForAFileThatCannotBeOpened) {
 TEST(FatalErrors, Error76ForANameIntoAMissingDirectory) {
   std::string list = nodelist({kNode1});
   const std::vector<Stop> stops = {
-      {"the data file a link into a missing directory",
-       {{"NODELIST.001", list}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 76 openDataFile\r\n",
-       76,
-       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("missing/netdelt.dat")}},
-       [](const ScratchDir& directory) { plantLink(directory, "missing/netdelt.dat", "netdelt.dat"); }},
+      {.title = "the data file a link into a missing directory",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT"}),
+       .err = "Error 76 openDataFile\r\n",
+       .status = 76,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", linkTo("missing/netdelt.dat")}},
+       .prepare = [](const ScratchDir& directory) {
+         plantLink(directory, "missing/netdelt.dat", "netdelt.dat");
+       }},
       // Nothing is created through a link that leads nowhere (a report of that name is simply
       // replaced: report_safety_test.cc).
-      {"a data file that is a loop of links",
-       {{"NODELIST.001", list}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 76 openDataFile\r\n",
-       76,
-       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("loop")}, {"loop", linkTo("netdelt.dat")}},
-       [](const ScratchDir& directory) {
+      {.title = "a data file that is a loop of links",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT"}),
+       .err = "Error 76 openDataFile\r\n",
+       .status = 76,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", linkTo("loop")}, {"loop", linkTo("netdelt.dat")}},
+       .prepare = [](const ScratchDir& directory) {
          plantLink(directory, "loop", "netdelt.dat");
          plantLink(directory, "netdelt.dat", "loop");
        }},
-      {"a data file that is a link to a missing file",
-       {{"NODELIST.001", list}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 76 openDataFile\r\n",
-       76,
-       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("../elsewhere/new.dat")}},
-       [](const ScratchDir& directory) { plantLink(directory, "../elsewhere/new.dat", "netdelt.dat"); },
-       {},
-       "",
-       "netdelt.dat is a symbolic link that leads to no file (its target is missing, or the links form a loop): "
-       "point it at the data file, or remove it"},
-      {"the data file a link through a file",
-       {{"NODELIST.001", list}},
-       {"2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
-                "Reading datafile NETDELT.DAT"}),
-       "Error 76 openDataFile\r\n",
-       76,
-       {{"NODELIST.001", list}, {"netdelt.dat", linkTo("NODELIST.001/netdelt.dat")}},
-       [](const ScratchDir& directory) { plantLink(directory, "NODELIST.001/netdelt.dat", "netdelt.dat"); }},
+      {.title = "a data file that is a link to a missing file",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT"}),
+       .err = "Error 76 openDataFile\r\n",
+       .status = 76,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", linkTo("../elsewhere/new.dat")}},
+       .prepare = [](const ScratchDir& directory) {
+         plantLink(directory, "../elsewhere/new.dat", "netdelt.dat");
+       },
+       .words = "netdelt.dat is a symbolic link that leads to no file (its target is missing, or the links "
+                "form a loop): point it at the data file, or remove it"},
+      {.title = "the data file a link through a file",
+       .before = {{"NODELIST.001", list}},
+       .arguments = {"2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT"}),
+       .err = "Error 76 openDataFile\r\n",
+       .status = 76,
+       .after = {{"NODELIST.001", list}, {"netdelt.dat", linkTo("NODELIST.001/netdelt.dat")}},
+       .prepare = [](const ScratchDir& directory) {
+         plantLink(directory, "NODELIST.001/netdelt.dat", "netdelt.dat");
+       }},
   };
   for (const Stop& stop : stops) expectStop(stop);
 }
@@ -475,7 +474,8 @@ TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
   EXPECT_EQ(error.number, 53);
   EXPECT_EQ(error.place, "openNodelistReader");
 
-  // The whole program, with the open of the found file answered as for a vanished file.
+  // The whole program, with the open of the found file (glibc's openat) answered as for a
+  // vanished file.
   struct Source {
     std::string name;
     std::vector<std::string> arguments;
@@ -532,7 +532,8 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
   std::string zip = std::string("PK\x03\x04", 4) + std::string(40, '\0');
   std::string nextZone = crlf({";A nodelist", "Zone,2,Zone_Two", "Host,99,x,y,z,", ";", "Zone,3,Zone_Three", kHost, ";"});
   std::string tooMany;
-  for (int node = 0; node < 32768; ++node) tooMany += record(kListed, static_cast<std::int16_t>(node), "S", "T");
+  for (int node = 0; node < 32768; ++node)
+    tooMany += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "S", "T");
   auto deviceReport = [](const ScratchDir& directory) { plantLink(directory, "/dev/full", "netdelt.txt"); };
   auto folder = [](const std::string& name) {
     return [name](const ScratchDir& directory) { std::filesystem::create_directory(directory.file(name)); };

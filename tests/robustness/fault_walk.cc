@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "support/nodelist_text.h"
+
 namespace {
 
 bool isRegularFile(const std::string& path) {
@@ -17,7 +19,8 @@ RunOutcome runAgain(const std::vector<std::string>& arguments, const ScratchDir&
   RunResult result = runNetdelt(directory.path, arguments);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  return {maskTitleDate(readBytes(directory.file("netdelt.txt"))), readBytes(directory.file("netdelt.dat"))};
+  return {withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))),
+          readBytes(directory.file("netdelt.dat"))};
 }
 
 void expectOutcome(const RunOutcome& actual, const RunOutcome& expected, const char* what) {
@@ -36,10 +39,11 @@ std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& call
     progress.push_back(now);
     std::string file = call.fileName();
     bool succeeded = call.result >= 0;
+    // glibc opens every file with openat.
     if (call.name == "openat" && succeeded && file == "netdelt.dat") now.dataOpened = true;
     if (call.name == "write" && call.descriptor == 1) ++now.consoleLines;
     // A rename is listed under the name it takes the file from: the report's copy or the data's.
-    bool rename = call.name.rfind("rename", 0) == 0 && succeeded;
+    bool rename = isRenameCall(call.name) && succeeded;
     if (rename && file == "netdelt.$$o") now.reportRenamed = true;
     if (rename && file == "netdelt.$$$") now.renamed = true;
   }
@@ -65,7 +69,7 @@ Baseline runBaseline(const NetScenario& scenario) {
   EXPECT_TRUE(data == scenario.dataAfter) << "data file:\n"
                                           << describeRecords(data) << "expected:\n"
                                           << describeRecords(scenario.dataAfter);
-  EXPECT_EQ(maskTitleDate(baseline.report), reportWith(scenario, scenario.reportLines.size()));
+  EXPECT_EQ(withoutTitleDateIfAny(baseline.report), reportWith(scenario, scenario.reportLines.size()));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$o")));
 
@@ -116,7 +120,7 @@ void expectReportAt(const NetScenario& scenario, const Baseline& baseline, const
                     const Progress& progress) {
   std::string path = directory.file("netdelt.txt");
   if (progress.reportRenamed) {
-    EXPECT_EQ(maskTitleDate(readBytes(path)), maskTitleDate(baseline.report)) << "the new report";
+    EXPECT_EQ(withoutTitleDateIfAny(readBytes(path)), withoutTitleDateIfAny(baseline.report)) << "the new report";
   } else if (scenario.reportBefore) {
     EXPECT_EQ(readBytes(path), *scenario.reportBefore) << "the report as before the run";
   } else {
@@ -130,7 +134,7 @@ void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const
   if (progress.renamed) {
     expectOutcome(rerun, baseline.second, "the rerun after the rename");
   } else {
-    expectOutcome(rerun, {maskTitleDate(baseline.report), scenario.dataAfter}, "the rerun");
+    expectOutcome(rerun, {withoutTitleDateIfAny(baseline.report), scenario.dataAfter}, "the rerun");
   }
   placeLaterEdition(scenario, directory);
   expectOutcome(runAgain(scenario.arguments, directory),

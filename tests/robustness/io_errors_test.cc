@@ -12,6 +12,7 @@
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
 #include "robustness/syscall_trace.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -33,7 +34,7 @@ std::string storedManyNodes() {
   std::string data = kHostRecord;
   for (int node = 1; node <= kNodes; ++node) {
     std::string n = std::to_string(node);
-    data += record(kListed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
+    data += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "Sysop " + n, "Town " + n);
   }
   return data;
 }
@@ -151,7 +152,8 @@ TEST(IoErrors, NetdeltDumpEndsWithStatus2OnAReadError) {
   // failing further on leaves at most the lines handed out before it.
   std::string data;
   for (int node = 0; node < 4000; ++node) {
-    data += record(node % 3 == 0 ? kDown : kListed, static_cast<std::int16_t>(node), "Sysop", "Town");
+    data += recordBytes(node % 3 == 0 ? NodeStatus::Down : NodeStatus::Listed, static_cast<std::int16_t>(node),
+                        "Sysop", "Town");
   }
   ScratchDir whole;
   writeBytes(whole.file("netdelt.dat"), data);

@@ -10,6 +10,7 @@
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -18,8 +19,8 @@ namespace {
 const std::string kEdition = nodelist({kDown1});
 const std::string kAfter = kHostRecord + kDown1Record;
 const std::string kReport =
-    header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                     "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
+    reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
 const std::string kNoLocks =
     "netdelt: the current directory cannot be locked (its file system takes no locks): runs in this directory "
     "are not kept apart, so start only one at a time\r\n";
@@ -112,17 +113,16 @@ TEST(ModesAndLocks, TheWarningComesAfterAStopsTwoLines) {
 
 TEST(ModesAndLocks, ALockThatFailsOtherwiseStopsTheRunBeforeAnyFile) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
-  expectStop({"flock failing with EIO",
-              {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-              {"2:100"},
-              bannerText(),
-              "Error 57 lockRunDirectory\r\n",
-              57,
-              {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-              nullptr,
-              injectEach({{"flock", "error=EIO"}}),
-              "",
-              "the device failed while reading or writing the current directory (I/O error): check the disk"});
+  expectStop({.title = "flock failing with EIO",
+              .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+              .arguments = {"2:100"},
+              .console = bannerText(),
+              .err = "Error 57 lockRunDirectory\r\n",
+              .status = 57,
+              .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+              .prefix = injectEach({{"flock", "error=EIO"}}),
+              .words = "the device failed while reading or writing the current directory (I/O error): check "
+                       "the disk"});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 
 #include "support/nodelist_text.h"
 
@@ -52,11 +51,6 @@ std::string makenlControlWith(const std::vector<std::string>& section) {
 
 }  // namespace
 
-std::string record(std::uint8_t status, std::int16_t nodeNumber, const std::string& sysop,
-                   const std::string& town) {
-  return recordBytes(status, nodeNumber, sysop, town);
-}
-
 NetScenario comparisonScenario(bool makenlMode) {
   const std::vector<std::string> section = {
       "Host,100,Net_100_Hub,Alpha_Town,Ann_Host,2-100-555-0100,9600,CM,XA",
@@ -79,30 +73,30 @@ NetScenario comparisonScenario(bool makenlMode) {
     scenario.arguments = {"2:100"};
   }
   scenario.dataBefore = joined({
-      record(kListed, 0, "Ann Host", "Alpha Town"),
-      record(kListed, 1, "Bob One", "Beta Bay"),
-      record(kDown, 2, "Cid Two", "Gamma Glen"),
-      record(kListed, 3, "Dot Three", "Delta Dale"),
-      record(kListed, 4, "Eve Four", "Epsilon"),
-      record(kListed, 5, "Fay Five", "Zeta Zone"),
-      record(kDown, 6, "Gus Six", "Eta End"),
-      record(kListed, 7, "Hal Seven", "Theta Town"),
-      record(kListed, 8, "Ivy Eight", "Iota Isle"),
-      record(kListed, 9, "Jon Nine", "Kappa Key"),
+      recordBytes(NodeStatus::Listed, 0, "Ann Host", "Alpha Town"),
+      recordBytes(NodeStatus::Listed, 1, "Bob One", "Beta Bay"),
+      recordBytes(NodeStatus::Down, 2, "Cid Two", "Gamma Glen"),
+      recordBytes(NodeStatus::Listed, 3, "Dot Three", "Delta Dale"),
+      recordBytes(NodeStatus::Listed, 4, "Eve Four", "Epsilon"),
+      recordBytes(NodeStatus::Listed, 5, "Fay Five", "Zeta Zone"),
+      recordBytes(NodeStatus::Down, 6, "Gus Six", "Eta End"),
+      recordBytes(NodeStatus::Listed, 7, "Hal Seven", "Theta Town"),
+      recordBytes(NodeStatus::Listed, 8, "Ivy Eight", "Iota Isle"),
+      recordBytes(NodeStatus::Listed, 9, "Jon Nine", "Kappa Key"),
   });
   scenario.dataAfter = joined({
-      record(kListed, 0, "Ann Host", "Alpha Town"),
-      record(kDown, 1, "Bob One", "Beta Bay"),
-      record(kListed, 2, "Cid Two", "Gamma Glen"),
-      record(kListed, 3, "Dot Newname", "Delta Dale"),
-      record(kListed, 4, "Eve Four", "Epsilon New"),
-      record(kDown, 6, "Gus Six", "Eta End"),
-      record(kDown, 7, "Hal Renamed", "Theta Town"),
-      record(kListed, 9, "Jon Nine", "Kappa Key"),
-      record(kListed, 10, "Kim Ten", "Lambda Lake"),
-      record(kListed, 11, "Lou Eleven", "Mu Moor"),
+      recordBytes(NodeStatus::Listed, 0, "Ann Host", "Alpha Town"),
+      recordBytes(NodeStatus::Down, 1, "Bob One", "Beta Bay"),
+      recordBytes(NodeStatus::Listed, 2, "Cid Two", "Gamma Glen"),
+      recordBytes(NodeStatus::Listed, 3, "Dot Newname", "Delta Dale"),
+      recordBytes(NodeStatus::Listed, 4, "Eve Four", "Epsilon New"),
+      recordBytes(NodeStatus::Down, 6, "Gus Six", "Eta End"),
+      recordBytes(NodeStatus::Down, 7, "Hal Renamed", "Theta Town"),
+      recordBytes(NodeStatus::Listed, 9, "Jon Nine", "Kappa Key"),
+      recordBytes(NodeStatus::Listed, 10, "Kim Ten", "Lambda Lake"),
+      recordBytes(NodeStatus::Listed, 11, "Lou Eleven", "Mu Moor"),
   });
-  scenario.reportHead = reportHeader("2", "100");
+  scenario.reportHead = reportHeaderLines("2", "100");
   scenario.reportLines = {
       "100/1 Bob One, Beta Bay marked DOWN",
       "100/2 Cid Two, Gamma Glen was down, now back up",
@@ -155,13 +149,15 @@ NetScenario firstBuildScenario(bool makenlMode) {
     scenario.laterInputs["NODELIST.045"] = nodelistWith(later);
     scenario.arguments = {"2:100"};
   }
-  const std::vector<std::pair<std::uint8_t, std::vector<std::string>>> nodes = {
-      {kListed, {"0", "Ann Host", "Alpha Town"}}, {kListed, {"1", "Bob One", "Beta Bay"}},
-      {kDown, {"2", "Cid Two", "Gamma Glen"}},    {kListed, {"3", "Dot Three", "Delta Dale"}},
-      {kListed, {"4", "Eve Four", "Epsilon"}},    {kListed, {"5", "Fay Five", "Zeta Zone"}},
+  using enum NodeStatus;
+  const std::vector<std::pair<NodeStatus, std::vector<std::string>>> nodes = {
+      {Listed, {"0", "Ann Host", "Alpha Town"}}, {Listed, {"1", "Bob One", "Beta Bay"}},
+      {Down, {"2", "Cid Two", "Gamma Glen"}},    {Listed, {"3", "Dot Three", "Delta Dale"}},
+      {Listed, {"4", "Eve Four", "Epsilon"}},    {Listed, {"5", "Fay Five", "Zeta Zone"}},
   };
   for (const auto& [status, texts] : nodes) {
-    scenario.dataAfter += record(status, static_cast<std::int16_t>(std::stoi(texts[0])), texts[1], texts[2]);
+    scenario.dataAfter +=
+        recordBytes(status, static_cast<std::int16_t>(std::stoi(texts[0])), texts[1], texts[2]);
     scenario.reportLines.push_back("100/" + texts[0] + " " + texts[1] + ", " + texts[2] +
                                    " added to database");
   }
@@ -200,23 +196,4 @@ std::string describeRecords(const std::string& data) {
   }
   if (data.size() % 75 != 0) text += "  and a piece of " + std::to_string(data.size() % 75) + " bytes\n";
   return text;
-}
-
-std::string reportHeader(const std::string& zone, const std::string& net) {
-  std::string title = "LIST OF CHANGES TO ZONE " + zone + " NET " + net + "     <date>  <time>";
-  return crlf({title, std::string(zone.size() + net.size() + 51, '-'), ""});
-}
-
-std::string noChangesReport(const std::string& zone, const std::string& net) {
-  return reportHeader(zone, net) + crlf({"There have been no changes to Net " + net});
-}
-
-std::string maskTitleDate(const std::string& report) {
-  static const std::string kTitleStart = "LIST OF CHANGES TO ZONE ";
-  if (report.compare(0, kTitleStart.size(), kTitleStart) != 0) return report;
-  std::size_t end = report.find("\r\n");
-  std::string title = report.substr(0, end);
-  static const std::regex date("     [0-9]{2}-[0-9]{2}-[0-9]{4}  [0-9]{2}:[0-9]{2}$");
-  title = std::regex_replace(title, date, "     <date>  <time>");
-  return title + (end == std::string::npos ? "" : report.substr(end));
 }

@@ -50,23 +50,7 @@ void placeScenario(const NetScenario& scenario, const ScratchDir& directory);
 // Replaces the scenario's inputs in `directory` with its later edition.
 void placeLaterEdition(const NetScenario& scenario, const ScratchDir& directory);
 
-// The report of a comparison run that found nothing to report (title date masked).
-std::string noChangesReport(const std::string& zone, const std::string& net);
-
-// The three header lines of a comparison report (title date masked).
-std::string reportHeader(const std::string& zone, const std::string& net);
-
-// The report with the title's "MM-DD-YYYY  HH:MM" replaced by "<date>  <time>"; any other
-// text comes back unchanged.
-std::string maskTitleDate(const std::string& report);
-
-// A record with its texts fitted to 36 characters.
-std::string record(std::uint8_t status, std::int16_t nodeNumber, const std::string& sysop,
-                   const std::string& town);
-
 // The records of a data file, one a line, for failure messages.
 std::string describeRecords(const std::string& data);
-
-inline constexpr std::uint8_t kListed = 0, kDown = 2, kRemoved = 255;
 
 #endif  // NETDELT_TESTS_ROBUSTNESS_NET_SCENARIO_H_

@@ -12,6 +12,7 @@
 
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -60,9 +61,10 @@ TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNew) {
   }
   Mounted after(copy, work.file("after"));
   ASSERT_TRUE(after.mounted);
-  EXPECT_EQ(maskTitleDate(readBytes(after.folder + "/netdelt.txt")),
-            header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                             "100/2 Cid Two, Gamma Glen has been deleted from nodelist"}));
+  EXPECT_EQ(
+      withoutTitleDateIfAny(readBytes(after.folder + "/netdelt.txt")),
+      reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                            "100/2 Cid Two, Gamma Glen has been deleted from nodelist"}));
   EXPECT_TRUE(readBytes(after.folder + "/netdelt.dat") == kHostRecord + kDown1Record)
       << describeRecords(readBytes(after.folder + "/netdelt.dat"));
   EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$o"));

@@ -14,6 +14,7 @@
 #include "robustness/small_net.h"
 #include "robustness/stop_case.h"
 #include "robustness/syscall_trace.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -26,8 +27,8 @@ const std::string kLastReport = crlf({"last week's report"});
 const std::string kVictimBytes = "Someone else's file: it must keep these bytes.\r\n";
 
 std::string newReport() {
-  return header() + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
+  return reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                               "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
 }
 
 std::string completedConsole() {
@@ -36,15 +37,37 @@ std::string completedConsole() {
   return console(lines);
 }
 
+// The run that meets a name planted at the report (`planted` beside the net's files, or what
+// `prepare` makes) and completes: the new report and data file in place, nothing else left.
+Stop completedDespite(const std::string& title, const std::function<void(const ScratchDir&)>& prepare,
+                      const Snapshot& planted = {}) {
+  Snapshot before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}};
+  before.insert(planted.begin(), planted.end());
+  return {.title = title,
+          .before = before,
+          .arguments = {"2:100"},
+          .console = completedConsole(),
+          .err = "",
+          .status = 0,
+          .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", newReport()}},
+          .prepare = prepare};
+}
+
 // The run that stops at the report's open, before anything is written: every file as it was.
 Stop refusedAtTheReport(const std::string& title, int status, const Snapshot& planted,
                         const std::function<void(const ScratchDir&)>& prepare, const std::string& words = "") {
   Snapshot before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}};
   Snapshot after = before;
   after.insert(planted.begin(), planted.end());
-  return {title,    before, {"2:100"}, console(consoleUpToReport()), "Error " + std::to_string(status) + " openReport\r\n",
-          status,   after,  prepare,   {},                             "",
-          words};
+  return {.title = title,
+          .before = before,
+          .arguments = {"2:100"},
+          .console = console(consoleUpToReport()),
+          .err = "Error " + std::to_string(status) + " openReport\r\n",
+          .status = status,
+          .after = after,
+          .prepare = prepare,
+          .words = words};
 }
 
 TEST(ReportSafety, PlantedNamesAtTheReportAreReplacedOrRefused) {
@@ -54,49 +77,58 @@ TEST(ReportSafety, PlantedNamesAtTheReportAreReplacedOrRefused) {
   auto link = [](const std::string& target, const std::string& name) {
     return [target, name](const ScratchDir& directory) { plantLink(directory, target, name); };
   };
-  const Snapshot completed = {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", newReport()}};
   const std::vector<Stop> stops = {
       // A link is replaced by a plain file; what it pointed to keeps its bytes.
-      {"the report a link to someone else's file", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"2:100"}, completedConsole(), "", 0, completed, link(victim, "netdelt.txt")},
-      {"the report a link that leads nowhere", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"2:100"}, completedConsole(), "", 0, completed, link(outside.file("never-created"), "netdelt.txt")},
-      {"the report a link to the running program",
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt-copy", program}}, {"2:100"},
-       completedConsole(), "", 0,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", newReport()}, {"netdelt-copy", program}},
-       [](const ScratchDir& directory) {
-         std::filesystem::permissions(directory.file("netdelt-copy"), std::filesystem::perms::owner_exec,
-                                      std::filesystem::perm_options::add);
-         plantLink(directory, "netdelt-copy", "netdelt.txt");
-       },
-       {}, "netdelt-copy"},
+      completedDespite("the report a link to someone else's file", link(victim, "netdelt.txt")),
+      completedDespite("the report a link that leads nowhere",
+                       link(outside.file("never-created"), "netdelt.txt")),
+      {.title = "the report a link to the running program",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt-copy", program}},
+       .arguments = {"2:100"},
+       .console = completedConsole(),
+       .err = "",
+       .status = 0,
+       .after = {{"NODELIST.001", kEdition},
+                 {"netdelt.dat", kAfter},
+                 {"netdelt.txt", newReport()},
+                 {"netdelt-copy", program}},
+       .prepare =
+           [](const ScratchDir& directory) {
+             std::filesystem::permissions(directory.file("netdelt-copy"), std::filesystem::perms::owner_exec,
+                                          std::filesystem::perm_options::add);
+             plantLink(directory, "netdelt-copy", "netdelt.txt");
+           },
+       .program = "netdelt-copy"},
       // A stale copy of a stopped run is deleted by name, also when another name shares it.
-      {"a stale plain netdelt.$$o", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt.$$o", "stale"}},
-       {"2:100"}, completedConsole(), "", 0, completed},
-      {"a stale netdelt.$$o linked to someone else's file", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"2:100"}, completedConsole(), "", 0, completed,
-       [&victim](const ScratchDir& directory) {
-         ASSERT_EQ(::link(victim.c_str(), directory.file("netdelt.$$o").c_str()), 0);
-       }},
+      completedDespite("a stale plain netdelt.$$o", nullptr, {{"netdelt.$$o", "stale"}}),
+      completedDespite("a stale netdelt.$$o linked to someone else's file",
+                       [&victim](const ScratchDir& directory) {
+                         ASSERT_EQ(::link(victim.c_str(), directory.file("netdelt.$$o").c_str()), 0);
+                       }),
       // What cannot be a report, or a report's copy, stops the run before anything is written.
       refusedAtTheReport("the report a pipe", 75, {{"netdelt.txt", "<pipe>"}},
-                         [](const ScratchDir& directory) { ASSERT_EQ(mkfifo(directory.file("netdelt.txt").c_str(), 0644), 0); }),
-      refusedAtTheReport("the report a link to a pipe", 75, {{"netdelt.txt", linkTo("fifo")}, {"fifo", "<pipe>"}},
+                         [](const ScratchDir& directory) {
+                           ASSERT_EQ(mkfifo(directory.file("netdelt.txt").c_str(), 0644), 0);
+                         }),
+      refusedAtTheReport("the report a link to a pipe", 75,
+                         {{"netdelt.txt", linkTo("fifo")}, {"fifo", "<pipe>"}},
                          [](const ScratchDir& directory) {
                            ASSERT_EQ(mkfifo(directory.file("fifo").c_str(), 0644), 0);
                            plantLink(directory, "fifo", "netdelt.txt");
                          }),
       refusedAtTheReport("the report a directory", 75, {{"netdelt.txt", directoryEntry()}},
-                         [](const ScratchDir& directory) { std::filesystem::create_directory(directory.file("netdelt.txt")); }),
-      refusedAtTheReport("netdelt.$$o a link to someone else's file", 75,
-                         {{"netdelt.$$o", linkTo(victim)}, {"netdelt.txt", kLastReport}},
-                         [&victim](const ScratchDir& directory) {
-                           writeBytes(directory.file("netdelt.txt"), kLastReport);
-                           plantLink(directory, victim, "netdelt.$$o");
-                         },
-                         "netdelt.$$o is not a plain file (a link, a directory or a device): it is this program's "
-                         "temporary file; remove it"),
+                         [](const ScratchDir& directory) {
+                           std::filesystem::create_directory(directory.file("netdelt.txt"));
+                         }),
+      refusedAtTheReport(
+          "netdelt.$$o a link to someone else's file", 75,
+          {{"netdelt.$$o", linkTo(victim)}, {"netdelt.txt", kLastReport}},
+          [&victim](const ScratchDir& directory) {
+            writeBytes(directory.file("netdelt.txt"), kLastReport);
+            plantLink(directory, victim, "netdelt.$$o");
+          },
+          "netdelt.$$o is not a plain file (a link, a directory or a device): it is this program's "
+          "temporary file; remove it"),
       refusedAtTheReport("netdelt.$$o a link to a plain file beside it", 75,
                          {{"netdelt.$$o", linkTo("netdelt.txt")}, {"netdelt.txt", kLastReport}},
                          [](const ScratchDir& directory) {
@@ -106,7 +138,9 @@ TEST(ReportSafety, PlantedNamesAtTheReportAreReplacedOrRefused) {
       refusedAtTheReport("netdelt.$$o a link that leads nowhere", 75, {{"netdelt.$$o", linkTo("nowhere")}},
                          link("nowhere", "netdelt.$$o")),
       refusedAtTheReport("netdelt.$$o a directory", 75, {{"netdelt.$$o", directoryEntry()}},
-                         [](const ScratchDir& directory) { std::filesystem::create_directory(directory.file("netdelt.$$o")); }),
+                         [](const ScratchDir& directory) {
+                           std::filesystem::create_directory(directory.file("netdelt.$$o"));
+                         }),
   };
   for (const Stop& stop : stops) {
     writeBytes(victim, kVictimBytes);
@@ -117,45 +151,67 @@ TEST(ReportSafety, PlantedNamesAtTheReportAreReplacedOrRefused) {
 }
 
 TEST(ReportSafety, TheReportNeverOverwritesADataFile) {
-  std::string other = record(kListed, 0, "Other Host", "Far Town") + record(kListed, 7, "Other Node", "Far Town");
+  std::string other = recordBytes(NodeStatus::Listed, 0, "Other Host", "Far Town") +
+                      recordBytes(NodeStatus::Listed, 7, "Other Node", "Far Town");
   const std::vector<Stop> stops = {
-      {"D and O swapped", {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", newReport()}},
-       {"Dnet100.txt", "Onet100.dat", "2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NET100.TXT"}),
-       "Error 9 openDataFile\r\n", 9, {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", newReport()}}},
+      {.title = "D and O swapped",
+       .before = {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", newReport()}},
+       .arguments = {"Dnet100.txt", "Onet100.dat", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NET100.TXT"}),
+       .err = "Error 9 openDataFile\r\n",
+       .status = 9,
+       .after = {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", newReport()}}},
       // Last week's report too short to be taken for a data file: then the report's name is.
-      {"D and O swapped, a short report", {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", kLastReport}},
-       {"Dnet100.txt", "Onet100.dat", "2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NET100.TXT",
-                "Writing file NET100.DAT"}),
-       "Error 70 openReport\r\n", 70, {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", kLastReport}}},
+      {.title = "D and O swapped, a short report",
+       .before = {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", kLastReport}},
+       .arguments = {"Dnet100.txt", "Onet100.dat", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NET100.TXT", "Writing file NET100.DAT"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"net100.dat", kStored}, {"net100.txt", kLastReport}}},
       // A stale plain copy stays as it was when the run is refused.
-      {"O naming another net's data file",
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}, {"netdelt.$$o", "stale"}},
-       {"Onet200.dat", "2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT",
-                "Writing file NET200.DAT"}),
-       "Error 70 openReport\r\n", 70,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}, {"netdelt.$$o", "stale"}},
-       nullptr, {}, "",
-       "net200.dat looks like a data file (2 records): the report would overwrite it; check the O option"},
-      {"O a link to a data file", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}},
-       {"Oreport.txt", "2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT",
-                "Writing file REPORT.TXT"}),
-       "Error 70 openReport\r\n", 70,
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}, {"report.txt", linkTo("net200.dat")}},
-       [](const ScratchDir& directory) { plantLink(directory, "net200.dat", "report.txt"); }, {}, "",
-       "report.txt looks like a data file (2 records): the report would overwrite it; check the O option"},
-      {"O the report's copy in capitals", {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"ONETDELT.$$O", "2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.DAT",
-                "Writing file NETDELT.$$O"}),
-       "Error 70 openReport\r\n", 70, {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
-      {"D the report's copy", {{"NODELIST.001", kEdition}},
-       {"Dnetdelt.$$o", "2:100"},
-       console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .", "Reading datafile NETDELT.$$O"}),
-       "Error 70 openDataFile\r\n", 70, {{"NODELIST.001", kEdition}}},
+      {.title = "O naming another net's data file",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other},
+                  {"netdelt.$$o", "stale"}},
+       .arguments = {"Onet200.dat", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT", "Writing file NET200.DAT"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other},
+                 {"netdelt.$$o", "stale"}},
+       .words = "net200.dat looks like a data file (2 records): the report would overwrite it; check the "
+                "O option"},
+      {.title = "O a link to a data file",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}},
+       .arguments = {"Oreport.txt", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT", "Writing file REPORT.TXT"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other},
+                 {"report.txt", linkTo("net200.dat")}},
+       .prepare = [](const ScratchDir& directory) { plantLink(directory, "net200.dat", "report.txt"); },
+       .words = "report.txt looks like a data file (2 records): the report would overwrite it; check the "
+                "O option"},
+      {.title = "O the report's copy in capitals",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       .arguments = {"ONETDELT.$$O", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT", "Writing file NETDELT.$$O"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
+      {.title = "D the report's copy",
+       .before = {{"NODELIST.001", kEdition}},
+       .arguments = {"Dnetdelt.$$o", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.$$O"}),
+       .err = "Error 70 openDataFile\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
   // A report of fewer than 75 bytes, or of text, is a report: it is written over.
@@ -166,7 +222,7 @@ TEST(ReportSafety, TheReportNeverOverwritesADataFile) {
     writeBytes(directory.file("netdelt.txt"), earlier);
     RunResult run = runNetdelt(directory.path, {"2:100"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), newReport());
+    EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))), newReport());
   }
 }
 
@@ -186,6 +242,8 @@ TEST(ReportSafety, TheCopiesAreNeverWiderThanTheFilesTheyReplace) {
   writeBytes(probe.file("netdelt.dat"), kStored);
   RunResult listed;
   int reportWrite = 0, dataWrite = 0;
+  // The report's copy is written through its buffer (write), the data file's copy record by
+  // record at its offset (pwrite, which strace names pwrite64).
   for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, kFileCalls, listed)) {
     if (call.name == "write" && call.fileName() == "netdelt.$$o" && reportWrite == 0) reportWrite = call.occurrence;
     if (call.name == "pwrite64" && call.fileName() == "netdelt.$$$" && dataWrite == 0) dataWrite = call.occurrence;
@@ -242,10 +300,10 @@ TEST(ReportSafety, TheCopiesAreSyncedThenRenamedThenTheDirectorySynced) {
     if (!firstBuild) writeBytes(directory.file("netdelt.dat"), kStored);
     RunResult run;
     std::vector<std::string> order;
-    for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync,rename,renameat,renameat2", run)) {
+    for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync," + kRenameCalls, run)) {
       // The directory's own sync is listed under the directory's name.
       std::string file = call.path == directory.path || call.path == directory.path + "/" ? "." : call.fileName();
-      order.push_back(call.name.substr(0, 6) + " " + file);
+      order.push_back((isRenameCall(call.name) ? "rename" : call.name) + " " + file);
     }
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(order, (std::vector<std::string>{"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o",

@@ -11,6 +11,7 @@
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
 #include "robustness/syscall_trace.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -47,7 +48,7 @@ TEST(RunLock, ASecondRunWaitsForTheFirstAndWorksOnItsDatabase) {
   // It waited about two seconds, and said so after the first.
   EXPECT_EQ(second.err, kWaiting);
   // The second run saw the first one's changes as already made.
-  EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChangesReport("2", "100"));
+  EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))), noChangesReport("2", "100"));
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
   EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
 }
@@ -63,7 +64,8 @@ TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {
             "another netdelt run has worked in this directory for 10 seconds: run again when it has ended");
   EXPECT_EQ(second.status, 70);
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), header() + crlf(kReport));
+  EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))),
+            reportHeaderLines("2", "100") + crlf(kReport));
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
 }
 
@@ -80,9 +82,11 @@ TEST(RunLock, AnUnknownOptionEndsTheRunBeforeTheLockAndEveryFile) {
     if (refused) arguments.insert(arguments.begin(), "--dry-run");
     RunResult run;
     // The loader's own calls name its files by absolute paths; the program's name the current
-    // directory's files by relative ones.
+    // directory's files by relative ones. Opens, looks and listings under glibc's names
+    // (syscall_trace.h).
     std::vector<std::string> own;
-    for (const TracedCall& call : traceCalls(directory.path, arguments, "openat,newfstatat,getdents64,flock", run)) {
+    std::string looks = "openat,getdents64,flock," + kStatCalls;
+    for (const TracedCall& call : traceCalls(directory.path, arguments, looks, run)) {
       if (call.name == "flock" || call.name == "getdents64" || (!call.path.empty() && call.path[0] != '/')) {
         own.push_back(call.name + " " + call.path);
       }
@@ -112,9 +116,9 @@ TEST(RunLock, TwoNetsInOneDirectoryStartedTogether) {
     return crlf(lines);
   };
   const std::string net100[2] = {kStored, kHostRecord + kDown1Record + kNode2Record};
-  const std::string net200[2] = {record(kListed, 0, "Ola Host", "Far Town"),
-                                 record(kListed, 0, "Ola Host", "Far Town") +
-                                     record(kListed, 7, "Per Seven", "Far Town")};
+  const std::string net200[2] = {recordBytes(NodeStatus::Listed, 0, "Ola Host", "Far Town"),
+                                 recordBytes(NodeStatus::Listed, 0, "Ola Host", "Far Town") +
+                                     recordBytes(NodeStatus::Listed, 7, "Per Seven", "Far Town")};
   ScratchDir directory;
   writeBytes(directory.file("net100.dat"), kStored);
   for (int round = 0; round < 30; ++round) {

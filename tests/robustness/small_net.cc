@@ -1,6 +1,6 @@
 #include "robustness/small_net.h"
 
-#include "robustness/net_scenario.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -10,10 +10,10 @@ const std::string kNode1 = ",1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM
 const std::string kNode2 = ",2,Glen_BBS,Gamma_Glen,Cid_Two,2-100-555-0102,9600,CM";
 const std::string kDown1 = "Down,1,Bay_Point,Beta_Bay,Bob_One,2-100-555-0101,9600,CM";
 
-const std::string kHostRecord = record(kListed, 0, "Ann Host", "Alpha Town");
-const std::string kNode1Record = record(kListed, 1, "Bob One", "Beta Bay");
-const std::string kDown1Record = record(kDown, 1, "Bob One", "Beta Bay");
-const std::string kNode2Record = record(kListed, 2, "Cid Two", "Gamma Glen");
+const std::string kHostRecord = recordBytes(NodeStatus::Listed, 0, "Ann Host", "Alpha Town");
+const std::string kNode1Record = recordBytes(NodeStatus::Listed, 1, "Bob One", "Beta Bay");
+const std::string kDown1Record = recordBytes(NodeStatus::Down, 1, "Bob One", "Beta Bay");
+const std::string kNode2Record = recordBytes(NodeStatus::Listed, 2, "Cid Two", "Gamma Glen");
 const std::string kStored = kHostRecord + kNode1Record + kNode2Record;
 
 const std::string kHostAdded = "100/0 Ann Host, Alpha Town added to database";
@@ -36,5 +36,3 @@ std::vector<std::string> consoleUpToReport(bool firstBuild) {
 }
 
 std::string console(const std::vector<std::string>& lines) { return bannerText() + crlf(lines); }
-
-std::string header() { return reportHeader("2", "100"); }

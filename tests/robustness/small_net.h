@@ -25,7 +25,4 @@ std::vector<std::string> consoleUpToReport(bool firstBuild = false);
 // The banner and `lines`.
 std::string console(const std::vector<std::string>& lines);
 
-// The report header of net 100 (title date masked).
-std::string header();
-
 #endif  // NETDELT_TESTS_ROBUSTNESS_SMALL_NET_H_

@@ -1,5 +1,7 @@
 // One run that the test expects to stop: the directory before it, the command line, and
 // everything the run must leave (console, standard error, exit status, the whole directory).
+// Tables of stops name their fields ({.title = ..., .before = ...}); the fields after `after`
+// are left out where they keep their defaults.
 #ifndef NETDELT_TESTS_ROBUSTNESS_STOP_CASE_H_
 #define NETDELT_TESTS_ROBUSTNESS_STOP_CASE_H_
 

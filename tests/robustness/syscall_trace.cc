@@ -58,11 +58,17 @@ bool parseLine(const std::string& line, TracedCall& call) {
 
 }  // namespace
 
-const char* const kFileCalls =
-    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,fchmod,fchown,"
-    "rename,renameat,"
-    "renameat2,"
-    "unlink,unlinkat";
+const std::string kRenameCalls = "rename,renameat,renameat2";
+
+const std::string kStatCalls = "%%stat";
+
+const std::string kFileCalls =
+    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,fchmod,fchown," +
+    kRenameCalls + ",unlink,unlinkat";
+
+bool isRenameCall(const std::string& name) {
+  return ("," + kRenameCalls + ",").find("," + name + ",") != std::string::npos;
+}
 
 std::string TracedCall::fileName() const {
   std::size_t slash = path.rfind('/');

@@ -22,8 +22,24 @@ struct TracedCall {
   std::string fileName() const;
 };
 
+// The names strace gives the calls behind the program's file functions on Linux differ by C
+// library and architecture. With glibc on a 64-bit system every open() is an openat, stat()
+// and lstat() are newfstatat (since glibc 2.33; statx or fstatat64 elsewhere), pread() and
+// pwrite() are pread64 and pwrite64, and readdir() reads with getdents64. A test that picks
+// out one call by name says which function it stands for; where one function has several
+// spellings, the test matches them all.
+
 // The system calls that create, change, replace, delete, open or close files.
-extern const char* const kFileCalls;
+extern const std::string kFileCalls;
+
+// Every spelling of rename(): rename, renameat or renameat2, by architecture and glibc version.
+extern const std::string kRenameCalls;
+
+// Every spelling of a look at a file's kind and size (stat, lstat, fstat): strace's stat family.
+extern const std::string kStatCalls;
+
+// Whether the call named `name` is a rename.
+bool isRenameCall(const std::string& name);
 
 // Runs netdelt in `directory` under strace and returns the calls named in `names` (strace's
 // comma-separated syscall set) in the order they were made; `run` receives how it ended.

@@ -42,34 +42,34 @@ TEST(TemporaryFile, APlantedLinkIsNotFollowed) {
     writeBytes(victim, kVictimBytes);
     auto plant = [&target](const ScratchDir& directory) { plantLink(directory, target, "netdelt.$$$"); };
     const std::vector<Stop> stops = {
-        {"compaction, link to " + target,
-         {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-         {"2:100"},
-         console(consoleUpToReport()),
-         "Error 75 compactDataFile\r\n",
-         75,
-         {{"NODELIST.001", kEdition},
-          {"netdelt.dat", kStored},
-          {"netdelt.$$$", linkTo(target)}},
-         plant},
-        {"first build, link to " + target,
-         {{"NODELIST.001", kEdition}},
-         {"2:100"},
-         console(consoleUpToReport(true)),
-         "Error 75 buildDatabase\r\n",
-         75,
-         {{"NODELIST.001", kEdition},
-          {"netdelt.dat", ""},
-          {"netdelt.$$$", linkTo(target)}},
-         plant},
-        {"MAKENL mode, link to " + target,
-         {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
-         {"MAKENL", "2:100"},
-         console({"Processing MAKENL.CTL . . ."}),
-         "Error 75 convertMakenlControl\r\n",
-         75,
-         {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}, {"netdelt.$$$", linkTo(target)}},
-         plant},
+        {.title = "compaction, link to " + target,
+         .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+         .arguments = {"2:100"},
+         .console = console(consoleUpToReport()),
+         .err = "Error 75 compactDataFile\r\n",
+         .status = 75,
+         .after = {{"NODELIST.001", kEdition},
+                   {"netdelt.dat", kStored},
+                   {"netdelt.$$$", linkTo(target)}},
+         .prepare = plant},
+        {.title = "first build, link to " + target,
+         .before = {{"NODELIST.001", kEdition}},
+         .arguments = {"2:100"},
+         .console = console(consoleUpToReport(true)),
+         .err = "Error 75 buildDatabase\r\n",
+         .status = 75,
+         .after = {{"NODELIST.001", kEdition},
+                   {"netdelt.dat", ""},
+                   {"netdelt.$$$", linkTo(target)}},
+         .prepare = plant},
+        {.title = "MAKENL mode, link to " + target,
+         .before = {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}},
+         .arguments = {"MAKENL", "2:100"},
+         .console = console({"Processing MAKENL.CTL . . ."}),
+         .err = "Error 75 convertMakenlControl\r\n",
+         .status = 75,
+         .after = {{"MAKENL.CTL", control}, {"netdelt.dat", kStored}, {"netdelt.$$$", linkTo(target)}},
+         .prepare = plant},
     };
     for (const Stop& stop : stops) {
       expectStop(stop,
@@ -92,24 +92,25 @@ TEST(TemporaryFile, ALinkThatAppearsAfterTheCheckIsNotFollowed) {
   // The same entries as in the run: the directory search looks at each of them.
   plantLink(probe, victim, "netdelt.$$$");
   RunResult listed;
-  int look = 0;
-  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "newfstatat", listed)) {
+  TracedCall look;
+  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, kStatCalls, listed)) {
     // The directory searches look at the name too, before; the compaction's look is the last.
-    if (call.descriptor < 0 && call.fileName() == "netdelt.$$$") look = call.occurrence;
+    // A look by name has no descriptor (an fstat has one).
+    if (call.descriptor < 0 && call.fileName() == "netdelt.$$$") look = call;
   }
-  ASSERT_NE(look, 0) << "the compaction's look at netdelt.$$$ was not found";
+  ASSERT_NE(look.occurrence, 0) << "the compaction's look at netdelt.$$$ was not found";
   expectStop(
-      {"a link after the look",
-       {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
-       {"2:100"},
-       console(consoleUpToReport()),
-       "Error 75 compactDataFile\r\n",
-       75,
-       {{"NODELIST.001", kEdition},
-        {"netdelt.dat", kStored},
-        {"netdelt.$$$", linkTo(victim)}},
-       [&victim](const ScratchDir& directory) { plantLink(directory, victim, "netdelt.$$$"); },
-       injectAt("newfstatat", look, "error=ENOENT")});
+      {.title = "a link after the look",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       .arguments = {"2:100"},
+       .console = console(consoleUpToReport()),
+       .err = "Error 75 compactDataFile\r\n",
+       .status = 75,
+       .after = {{"NODELIST.001", kEdition},
+                 {"netdelt.dat", kStored},
+                 {"netdelt.$$$", linkTo(victim)}},
+       .prepare = [&victim](const ScratchDir& directory) { plantLink(directory, victim, "netdelt.$$$"); },
+       .prefix = injectAt(look.name, look.occurrence, "error=ENOENT")});
   EXPECT_EQ(readBytes(victim), kVictimBytes);
 }
 

@@ -15,6 +15,7 @@
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
 #include "robustness/syscall_trace.h"
+#include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -44,7 +45,7 @@ std::vector<Landing> landingsAroundTheRename() {
   ScratchDir probe;
   placeNet(probe);
   RunResult run;
-  std::vector<TracedCall> calls = traceCalls(probe.path, {"2:100"}, "fsync,rename,renameat,renameat2", run);
+  std::vector<TracedCall> calls = traceCalls(probe.path, {"2:100"}, "fsync," + kRenameCalls, run);
   EXPECT_EQ(run.status, 0) << run.err;
   Landing copySync{"the new data file's sync, before the rename", "fsync"};
   Landing rename{"the data file's rename", ""};
@@ -52,7 +53,7 @@ std::vector<Landing> landingsAroundTheRename() {
   for (const TracedCall& call : calls) {
     if (call.name == "fsync" && call.fileName() == "netdelt.$$$" && rename.occurrence == 0) {
       copySync.occurrence = call.occurrence;
-    } else if (call.name.rfind("rename", 0) == 0 && call.fileName() == "netdelt.$$$") {
+    } else if (isRenameCall(call.name) && call.fileName() == "netdelt.$$$") {
       rename.call = call.name;
       rename.occurrence = call.occurrence;
       rename.afterTheRename = true;
@@ -82,9 +83,10 @@ TEST(TerminationSignals, ASignalAfterTheRenameIsHeldAndTheRunEndsWithZero) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_NE(run.out.find("\r\nElapsed:"), std::string::npos) << run.out;
-        expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition},
-                                                    {"netdelt.dat", kAfter},
-                                                    {"netdelt.txt", header() + crlf(kReportLines)}});
+        expectSnapshot(snapshotOf(directory.path),
+                       {{"NODELIST.001", kEdition},
+                        {"netdelt.dat", kAfter},
+                        {"netdelt.txt", reportHeaderLines("2", "100") + crlf(kReportLines)}});
       } else {
         EXPECT_EQ(run.status, -1) << "the signal did not end the run";
         EXPECT_EQ(run.out.find("Elapsed:"), std::string::npos);
@@ -142,9 +144,10 @@ TEST(TerminationSignals, AReaderThatLeavesStandardOutputDoesNotEndTheRun) {
   RunResult run = runIntoAClosedPipe(directory.path, {"2:100"});
   EXPECT_EQ(run.status, 0) << "ended by a signal or a stop: " << run.err;
   EXPECT_EQ(run.err, "");
-  expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition},
-                                              {"netdelt.dat", kAfter},
-                                              {"netdelt.txt", header() + crlf(kReportLines)}});
+  expectSnapshot(snapshotOf(directory.path),
+                 {{"NODELIST.001", kEdition},
+                  {"netdelt.dat", kAfter},
+                  {"netdelt.txt", reportHeaderLines("2", "100") + crlf(kReportLines)}});
 }
 
 }  // namespace
