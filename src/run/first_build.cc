@@ -16,6 +16,9 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   const RunSettings& settings = watch.settings;
   printLine("Creating new data file");
   std::vector<NodeRecord> records;
+  // Room for as many records as a data file holds: pages never written cost nothing, and the
+  // records are never moved as they grow.
+  records.reserve(static_cast<std::size_t>(MaxRecords));
   while (!atSectionEnd(reader)) {
     EntrySplit split = splitEntry(reader.currentLine);
     EntryHead head = entryHead(split);

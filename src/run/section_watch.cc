@@ -32,7 +32,10 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
 void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
   const std::string& line = reader.currentLine;
   if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd) return;
-  std::string keyword = upperCase(std::string_view(line).substr(0, 4));
+  // Looked at for every line of the section: the four capitals are made in place.
+  char capitals[4];
+  for (int k = 0; k < 4; ++k) capitals[k] = static_cast<char>(upperCaseByte(static_cast<unsigned char>(line[k])));
+  std::string_view keyword(capitals, 4);
   if (keyword != "HOST" && keyword != "ZONE" && keyword != "REGI") return;
   watch.strayLineSeen = true;
   const std::string& net = watch.settings.net;

@@ -326,7 +326,7 @@ ino_t inodeOf(const std::string& path) {
 // beside it, the new data file is written as always.
 TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
   const std::string unchanged = nodelist({kNode1, kNode2});
-  const std::string noChanges = header() + crlf({"There have been no changes to Net 100"});
+  const std::string noChanges = noChangesReport("2", "100");
   if (getenv("NETDELT_RUNNER") == nullptr) {
     ScratchDir directory;
     writeBytes(directory.file("NODELIST.001"), unchanged);
@@ -351,7 +351,7 @@ TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
       {"a trailing piece", [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored + "piece"); }, true},
       {"a stale netdelt.$$$", [](const ScratchDir& d) { writeBytes(d.file("netdelt.$$$"), "stale"); }, true},
       {"a record a stopped run left Removed",
-       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored + record(kRemoved, 9, "Gone", "Away")); }, true,
+       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored + recordBytes(NodeStatus::Removed, 9, "Gone", "Away")); }, true,
        false},
   };
   for (const Case& c : cases) {
@@ -366,7 +366,7 @@ TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
     EXPECT_EQ(readBytes(directory.file("netdelt.dat")), kStored);
     EXPECT_EQ(inodeOf(directory.file("netdelt.dat")) != before, c.rewritten);
     if (c.reportsNoChanges) {
-      EXPECT_EQ(maskTitleDate(readBytes(directory.file("netdelt.txt"))), noChanges);
+      EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))), noChanges);
     }
     EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
   }
