@@ -365,8 +365,9 @@ void printTable(const std::vector<CaseResult>& results, const Options& options) 
                 result.time.median / result.diff.median, megabytes(result.peakKilobytes), growthText,
                 result.dataChanged ? "data file and report" : "report only");
   }
-  std::printf("\nMedians of %d rounds; every round runs each netdelt, the durable floor, the cat floor and diff once.\n",
-              options.runs);
+  std::printf(
+      "\nMedians of %d rounds; every round runs each netdelt, the durable floor, the cat floor and diff once.\n",
+      options.runs);
   std::printf("growth = time(N=32767) / time(N=3000).\n\n");
 
   std::printf("%-9s %6s %s%-24s %-24s %-24s %-24s\n", "case", "N", several ? "prog " : "",
@@ -470,7 +471,8 @@ int main(int argc, char** argv) {
 
   if (ownScratch && !options.keep) {
     std::string command = "rm -rf '" + scratch + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "netdelt_bench: could not remove %s\n", scratch.c_str());
+    if (std::system(command.c_str()) != 0)
+      std::fprintf(stderr, "netdelt_bench: could not remove %s\n", scratch.c_str());
   } else {
     std::printf("\nInputs and outputs kept in %s\n", scratch.c_str());
   }

@@ -241,7 +241,8 @@ TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
   const std::string noNodelist =
       "no file matches NODELIST.* here: put the nodelist in this directory, or name it with N (NOTHERLST for "
       "OTHERLST.*, NNODELIST.003 for that one file)";
-  const std::string noColon = "no word of the command line holds a colon: give the net as zone:net, as in netdelt 1:275";
+  const std::string noColon =
+      "no word of the command line holds a colon: give the net as zone:net, as in netdelt 1:275";
   const std::vector<Case> cases = {
       {"no nodelist", {"1:275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},
       {"no nodelist, no zone", {"275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},

@@ -54,9 +54,9 @@ TEST(ComparisonEndToEnd, ReportsEveryKindOfChangeInOrder) {
                      recordBytes(NodeStatus::Down, 3, "Mo Quarry", "Westbury") +
                      recordBytes(NodeStatus::Listed, 5, "Ned Old", "Eastfield") +
                      recordBytes(NodeStatus::Listed, 9, "Ola Gone", "Oldham");
-  Outcome outcome = compare(data, {kHost, ",12,New_One,Lakeside,Pia_Fresh,1,9600,CM",
-                                   "Down,7,Seven,Eastfield,Lu_Fenwick,1,9600,CM", ",3,Three,Westbury,Mo_Quarry,1,9600,CM",
-                                   ",5,Five,Lakeside,Ned_New,1,9600,CM"});
+  Outcome outcome =
+      compare(data, {kHost, ",12,New_One,Lakeside,Pia_Fresh,1,9600,CM", "Down,7,Seven,Eastfield,Lu_Fenwick,1,9600,CM",
+                     ",3,Three,Westbury,Mo_Quarry,1,9600,CM", ",5,Five,Lakeside,Ned_New,1,9600,CM"});
   EXPECT_EQ(outcome.run.out,
             bannerText() + crlf({"Processing nodelist . . ."}) +
                 runConsole("Reading nodelist NODELIST.001 . . .", "NETDELT.DAT", "NETDELT.TXT", false));
@@ -93,7 +93,11 @@ TEST(ComparisonEndToEnd, FollowsTheStatusTable) {
       {"listed, down", Listed, "down,04,b,Millbrook,Bo_Tanner,", {"123/04 Bo Tanner, Millbrook marked DOWN"}, Down},
       {"listed, listed", Listed, "Pvt,4,b,Millbrook,Bo_Tanner,", {}, Listed},
       {"down, down", Down, "DOWN,4,b,Millbrook,Bo_Tanner,", {}, Down},
-      {"down, hold", Down, "Hold,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook was down, now back up"}, Listed},
+      {"down, hold",
+       Down,
+       "Hold,4,b,Millbrook,Bo_Tanner,",
+       {"123/4 Bo Tanner, Millbrook was down, now back up"},
+       Listed},
       {"removed, down", Removed, "Down,4,b,Millbrook,Bo_Tanner,", {"123/4 Bo Tanner, Millbrook marked DOWN"}, Down},
       {"removed, listed", Removed, ",4,b,Millbrook,Bo_Tanner,", {deleted}, kNone},
       {"listed, gone", Listed, nullptr, {gone, deleted}, kNone},

@@ -79,7 +79,8 @@ TEST(DataFileCheckEndToEnd, TheStatusBytesThisProgramWritesPass) {
       // Left by a DOS run stopped between the sweep and the compaction.
       {"removed", kHostRecord + kNodeRecord + recordBytes(NodeStatus::Removed, 2, "Cy Ward", "Westbury"),
        "123/2 Cy Ward, Westbury has been deleted from nodelist"},
-      {"a trailing piece of a record", kHostRecord + kNodeRecord + "\x07partial", "There have been no changes to Net 123"},
+      {"a trailing piece of a record", kHostRecord + kNodeRecord + "\x07partial",
+       "There have been no changes to Net 123"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

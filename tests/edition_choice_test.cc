@@ -401,13 +401,15 @@ TEST(EditionChoiceEndToEnd, AWeeklyRunWithLastWeeksEditionLeftBeside) {
     lines.push_back(";");
     return crlf(lines);
   };
-  writeBytes(dir.file("NODELIST.362"), list(kFirstLine1996, {",1,One,Millbrook,Bo_Tanner,1", ",2,Two,Eastfield,Cy_Ward,1"}));
+  writeBytes(dir.file("NODELIST.362"),
+             list(kFirstLine1996, {",1,One,Millbrook,Bo_Tanner,1", ",2,Two,Eastfield,Cy_Ward,1"}));
   setModified(dir.file("NODELIST.362"), 1700000000);
   RunResult run = runNetdelt(dir.path, {"9:123"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
 
-  writeBytes(dir.file("NODELIST.003"), list(kFirstLine1997, {"Down,1,One,Millbrook,Bo_Tanner,1", ",3,Three,Westbury,Di_Quill,1"}));
+  writeBytes(dir.file("NODELIST.003"),
+             list(kFirstLine1997, {"Down,1,One,Millbrook,Bo_Tanner,1", ",3,Three,Westbury,Di_Quill,1"}));
   // The old edition touched later (copied, unpacked again): its date still counts first.
   setModified(dir.file("NODELIST.003"), 1700000000);
   setModified(dir.file("NODELIST.362"), 1700600000);

@@ -22,11 +22,12 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
   // Only a line that is ";" alone ends the section; a longer one is a comment, passed over even
   // when it has the commas of an entry. MAKENL.CTL loses such lines in its copy.
   const std::string commentLike = ";x,not the end,x,y,z,";
-  std::string expectedReport = crlf({
-      "123/0 Ann Harrow, Millbrook added to database", "123/4 Bo Tanner, Eastfield added to database",
-      "123/0 Cy Ward, Glen added to database", "123/4 Bo Tanner, Eastfield added to database",
-      "123/7 Di  Quill, " + std::string(36, 'T') + " added to database", "123/0 ,  added to database",
-      "123/-25536 Ed, Dale added to database", "123/16 Fay, Dale added to database", "123/10 Gil, Far added to database"});
+  std::string expectedReport =
+      crlf({"123/0 Ann Harrow, Millbrook added to database", "123/4 Bo Tanner, Eastfield added to database",
+            "123/0 Cy Ward, Glen added to database", "123/4 Bo Tanner, Eastfield added to database",
+            "123/7 Di  Quill, " + std::string(36, 'T') + " added to database", "123/0 ,  added to database",
+            "123/-25536 Ed, Dale added to database", "123/16 Fay, Dale added to database",
+            "123/10 Gil, Far added to database"});
   std::string expectedData =
       recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
       recordBytes(NodeStatus::Down, 4, "Bo Tanner", "Eastfield") +

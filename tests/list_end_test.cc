@@ -20,8 +20,9 @@ const std::vector<std::string> kBody = {
     ",1,First_BBS,Eastfield,Bo_Tanner,1-555-0201,9600,CM",
     "Down,2,Second,Westbury,Cy_Ward,1-555-0202,9600,CM",
 };
-const std::string kAdded = crlf({"42/0 Bea Moss, Millbrook added to database", "42/1 Bo Tanner, Eastfield added to database",
-                                 "42/2 Cy Ward, Westbury added to database"});
+const std::string kAdded =
+    crlf({"42/0 Bea Moss, Millbrook added to database", "42/1 Bo Tanner, Eastfield added to database",
+          "42/2 Cy Ward, Westbury added to database"});
 const std::string kStored = recordBytes(NodeStatus::Listed, 0, "Bea Moss", "Millbrook") +
                             recordBytes(NodeStatus::Listed, 1, "Bo Tanner", "Eastfield") +
                             recordBytes(NodeStatus::Down, 2, "Cy Ward", "Westbury");

@@ -109,7 +109,8 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   EXPECT_EQ(recordCount(data), 2);
   std::vector<NodeRecord> records = readAllRecords(data, "test");
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(encodeRecord(records[1]), encodeRecord(decodeRecord(reinterpret_cast<const unsigned char*>(two.data() + 75))));
+  EXPECT_EQ(encodeRecord(records[1]),
+            encodeRecord(decodeRecord(reinterpret_cast<const unsigned char*>(two.data() + 75))));
   // The file loses its second record after it was measured: no record may be made up of
   // zeros in its place.
   writeBytes(dir.file("data"), two.substr(0, 75));

@@ -55,7 +55,8 @@ std::string writtenHeader(const std::string& zone, const std::string& net) {
 }
 
 TEST(ReportFile, HeaderAndNoChangesLine) {
-  std::string header = "LIST OF CHANGES TO ZONE 1 NET 275     03-14-1996  09:05\r\n" + std::string(55, '-') + "\r\n\r\n";
+  std::string header =
+      "LIST OF CHANGES TO ZONE 1 NET 275     03-14-1996  09:05\r\n" + std::string(55, '-') + "\r\n\r\n";
   // The header alone, as the copy holds it when nothing follows it yet.
   std::string headerAlone = writtenHeader("1", "275");
   EXPECT_EQ(headerAlone, header);
@@ -72,7 +73,9 @@ TEST(ReportFile, HeaderAndNoChangesLine) {
 TEST(ReportFile, ATitleLongerThanSixteenBitsStopsBeforeTheHeader) {
   ScratchDir dir;
   ReportFile report = openReport(dir.file("report"));
-  FatalError error = stopOf([&] { writeReportHeader(report, std::string(16358, '1'), std::string(16359, '2'), at(1996, 3, 14, 9, 5, 0, 0)); });
+  FatalError error = stopOf([&] {
+    writeReportHeader(report, std::string(16358, '1'), std::string(16359, '2'), at(1996, 3, 14, 9, 5, 0, 0));
+  });
   EXPECT_EQ(error.number, 6);
   closeText(report.out, "test");
   EXPECT_EQ(readBytes(dir.file("netdelt.$$o")), "");

@@ -27,7 +27,8 @@ namespace {
 // are ever written: any other byte means the file is not a data file at all (a report, a
 // nodelist named by mistake), and writing over it would destroy it.
 bool isOwnStatus(unsigned char status) {
-  return status == static_cast<unsigned char>(NodeStatus::Listed) || status == static_cast<unsigned char>(NodeStatus::Down) ||
+  return status == static_cast<unsigned char>(NodeStatus::Listed) ||
+         status == static_cast<unsigned char>(NodeStatus::Down) ||
          status == static_cast<unsigned char>(NodeStatus::Removed);
 }
 

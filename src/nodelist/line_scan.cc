@@ -56,8 +56,9 @@ LineStartScan scanLineStarts(const char* from, const char* to, char first, char 
   auto lineEnds = [&](const char* bytesAt, __m128i& wanted) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytesAt));
     __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytesAt + 1));
-    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
-                                _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
+    __m128i ends =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
+                     _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
     wanted = _mm_and_si128(ends, _mm_or_si128(_mm_cmpeq_epi8(next, firstByte), _mm_cmpeq_epi8(next, secondByte)));
     return ends;
   };

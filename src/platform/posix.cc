@@ -267,7 +267,9 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
     struct stat info;
     if (::fstat(fd(file), &info) == 0 &&
         (info.st_uid != static_cast<uid_t>(access.owner) || info.st_gid != static_cast<gid_t>(access.group))) {
-      if (retried([&] { return ::fchown(fd(file), static_cast<uid_t>(access.owner), static_cast<gid_t>(access.group)); }) != 0) {
+      if (retried([&] {
+            return ::fchown(fd(file), static_cast<uid_t>(access.owner), static_cast<gid_t>(access.group));
+          }) != 0) {
         // Not the owner's to give: keep at least the group where the process belongs to it.
         retried([&] { return ::fchown(fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(access.group)); });
       }

@@ -505,7 +505,8 @@ int accessOfOpenFile(FileHandle file, FileAccess& access) {
 bool accessOfName(const std::string& name, FileAccess& access) {
   DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  access.mode = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  access.mode =
+      attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
   access.owner = -1;
   access.group = -1;
   return true;

@@ -39,8 +39,9 @@ void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
   if (keyword != "HOST" && keyword != "ZONE" && keyword != "REGI") return;
   watch.strayLineSeen = true;
   const std::string& net = watch.settings.net;
-  std::string where = watch.settings.makenlMode ? "a line of " + watch.sourceName
-                                                : "line " + std::to_string(reader.lineNumber) + " of " + watch.sourceName;
+  std::string where = watch.settings.makenlMode
+                          ? "a line of " + watch.sourceName
+                          : "line " + std::to_string(reader.lineNumber) + " of " + watch.sourceName;
   warn(where + ", inside net " + netText(watch.settings) + ", begins another net or region (" + quotedLine(line) +
        "): no \";\" line ends net " + net + " before it, so its nodes are read as net " + net + "'s");
 }

@@ -329,7 +329,8 @@ TEST(DataFileSafety, InterruptedCallsAreTriedAgain) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       std::string dataName = firstBuild ? "netdelt.dat" : "NETDELT.DAT";
-      EXPECT_TRUE(readBytes(directory.file(dataName)) == kAfter) << describeRecords(readBytes(directory.file(dataName)));
+      EXPECT_TRUE(readBytes(directory.file(dataName)) == kAfter)
+          << describeRecords(readBytes(directory.file(dataName)));
       std::string report = withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt")));
       EXPECT_EQ(report, firstBuild ? crlf({kHostAdded, "100/1 Bob One, Beta Bay added to database"})
                                    : reportHeaderLines("2", "100") +

@@ -530,7 +530,8 @@ TEST(FatalErrors, EveryStopSaysInWordsWhatHappened) {
   };
   std::string list = nodelist({kNode1, kNode2});
   std::string zip = std::string("PK\x03\x04", 4) + std::string(40, '\0');
-  std::string nextZone = crlf({";A nodelist", "Zone,2,Zone_Two", "Host,99,x,y,z,", ";", "Zone,3,Zone_Three", kHost, ";"});
+  std::string nextZone =
+      crlf({";A nodelist", "Zone,2,Zone_Two", "Host,99,x,y,z,", ";", "Zone,3,Zone_Three", kHost, ";"});
   std::string tooMany;
   for (int node = 0; node < 32768; ++node)
     tooMany += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "S", "T");

@@ -40,7 +40,8 @@ TEST(ModesAndLocks, AFatLikeFileSystemRunsToTheEnd) {
   for (bool makenl : {false, true}) {
     for (bool firstBuild : {false, true}) {
       NetScenario scenario = firstBuild ? firstBuildScenario(makenl) : comparisonScenario(makenl);
-      SCOPED_TRACE(std::string(makenl ? "MAKENL mode" : "nodelist mode") + (firstBuild ? ", first build" : ", comparison"));
+      SCOPED_TRACE(std::string(makenl ? "MAKENL mode" : "nodelist mode") +
+                   (firstBuild ? ", first build" : ", comparison"));
       ScratchDir directory;
       placeScenario(scenario, directory);
       RunResult run = runNetdeltUnder(injectEach(kFatLike), directory.path, scenario.arguments);

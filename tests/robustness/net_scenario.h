@@ -31,10 +31,10 @@ struct NetScenario {
   std::map<std::string, std::string> laterInputs;
 };
 
-// A comparison run, with last week's report beside the data file, over a net of ten stored nodes that meets every kind of change: down, back
-// up, new sysop, new town, down and new sysop on one line, new nodes (one of them listed
-// down), nodes gone, and nodes unchanged. In nodelist mode the net's section stands behind
-// other zones and nets; in MAKENL mode it comes from MAKENL.CTL.
+// A comparison run, with last week's report beside the data file, over a net of ten stored nodes that meets every kind
+// of change: down, back up, new sysop, new town, down and new sysop on one line, new nodes (one of them listed down),
+// nodes gone, and nodes unchanged. In nodelist mode the net's section stands behind other zones and nets; in MAKENL
+// mode it comes from MAKENL.CTL.
 NetScenario comparisonScenario(bool makenlMode);
 
 // The first run for a net of six nodes, one of them down, from a nodelist or MAKENL.CTL.

@@ -27,7 +27,8 @@ struct Mounted {
   std::string image, folder;
   bool mounted = false;
   Mounted(const std::string& imagePath, const std::string& folderPath) : image(imagePath), folder(folderPath) {
-    mounted = succeeds({"mkdir", "-p", folder}, "/") && succeeds({"mount", "-o", "loop,noauto_da_alloc", image, folder}, "/");
+    mounted =
+        succeeds({"mkdir", "-p", folder}, "/") && succeeds({"mount", "-o", "loop,noauto_da_alloc", image, folder}, "/");
   }
   ~Mounted() {
     if (mounted) runCommand({"umount", folder}, "/");

@@ -333,7 +333,8 @@ TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
     writeBytes(directory.file("netdelt.dat"), kStored);
     RunResult run;
     std::vector<std::string> order;
-    for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync,rename,renameat,renameat2,pwrite64", run)) {
+    for (const TracedCall& call :
+         traceCalls(directory.path, {"2:100"}, "fsync,rename,renameat,renameat2,pwrite64", run)) {
       std::string file = call.path == directory.path || call.path == directory.path + "/" ? "." : call.fileName();
       order.push_back(call.name.substr(0, 6) + " " + file);
     }
@@ -351,8 +352,10 @@ TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
       {"a trailing piece", [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored + "piece"); }, true},
       {"a stale netdelt.$$$", [](const ScratchDir& d) { writeBytes(d.file("netdelt.$$$"), "stale"); }, true},
       {"a record a stopped run left Removed",
-       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored + recordBytes(NodeStatus::Removed, 9, "Gone", "Away")); }, true,
-       false},
+       [](const ScratchDir& d) {
+         writeBytes(d.file("netdelt.dat"), kStored + recordBytes(NodeStatus::Removed, 9, "Gone", "Away"));
+       },
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

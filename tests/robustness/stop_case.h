@@ -27,7 +27,8 @@ struct Stop {
 };
 
 // Runs the stop in a fresh directory (the program inherits no descriptor beyond the standard
-// three) and checks all it left (a fatal report must be followed by one "netdelt: " line); `afterwards` then gets the directory for further steps.
+// three) and checks all it left (a fatal report must be followed by one "netdelt: " line); `afterwards` then gets the
+// directory for further steps.
 void expectStop(const Stop& stop, const std::function<void(const ScratchDir&)>& afterwards = nullptr);
 
 // A symbolic link `name` in the directory that points to `target`.
