@@ -4,17 +4,22 @@
 # Run as: cmake -DCHECKER=<layer_order.cmake> -DWORK_DIR=<scratch directory> -P layer_order_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-# Every folder with the includes the table lets it have: this tree passes.
+# Every folder with the includes the table lets it have: this tree passes. Each entry is a
+# file's name and its text.
 set(clean_tree
-    "platform/posix.cc|#include <unistd.h>\n#include <cstdio>\n#include \"platform/platform.h\"\nstd::fopen(name, \"rb\")"
+    "platform/posix.cc|#include <unistd.h>\n#include <cstdio>\n#include \"platform/platform.h\"\n\
+std::fopen(name, \"rb\")"
     "platform/windows.cc|#include <windows.h>\n#include <io.h>"
     "base/file.cc|#include \"base/file.h\"\n#include \"platform/platform.h\"\n#include <string>"
     "nodelist/entry.cc|#include \"base/file.h\"\n#include \"platform/error_numbers.h\""
     "database/record.cc|#include \"base/file.h\"\n#include \"platform/platform.h\""
-    "report/report.cc|#include \"database/record.h\"\n#include \"base/file.h\"\n#include <cstdio>\nstd::snprintf(text, size, \"%02d\", value)"
+    "report/report.cc|#include \"database/record.h\"\n#include \"base/file.h\"\n#include <cstdio>\n\
+std::snprintf(text, size, \"%02d\", value)"
     "run/main.cc|#include \"report/report.h\"\n#include \"nodelist/entry.h\"\n#include \"database/record.h\""
-    "dump/dump_main.cc|#include \"database/record.h\"\n#include \"base/console.h\"\n#include \"platform/platform.h\""
-    "dump/words.cc|// Not std::fopen(name), nor stdout: only words.\nstd::string text = \"fopen(name) to stdout\"\nlist.remove(x)\nrenamed->rename(y)")
+    "dump/dump_main.cc|#include \"database/record.h\"\n#include \"base/console.h\"\n\
+#include \"platform/platform.h\""
+    "dump/words.cc|// Not std::fopen(name), nor stdout: only words.\n\
+std::string text = \"fopen(name) to stdout\"\nlist.remove(x)\nrenamed->rename(y)")
 
 # What layer_order.cmake must say about the clean tree with one more file: "" when it passes,
 # else a piece of its message.
@@ -22,24 +27,28 @@ set(cases
     "||"
     "base/text.cc|#include <cstdio>\nint n = std::snprintf(buffer, size, \"%d\", 1)|"
     "run/lock.cc|#include \"base/run_lock.h\"\n#include \"dump/x.h\"|run/lock.cc: run/ may not include dump/"
-    "database/node_record.h|#include \"nodelist/entry.h\"|database/node_record.h: database/ may not include nodelist/"
+    "database/node_record.h|#include \"nodelist/entry.h\"|\
+database/node_record.h: database/ may not include nodelist/"
     "nodelist/entry.h|#include \"database/record.h\"|nodelist/entry.h: nodelist/ may not include database/"
     "report/report.h|#include \"nodelist/entry.h\"|report/report.h: report/ may not include nodelist/"
     "dump/listing.cc|#include \"report/report.h\"|dump/listing.cc: dump/ may not include report/"
     "dump/listing.cc|#include \"nodelist/entry.h\"|dump/listing.cc: dump/ may not include nodelist/"
     "dump/listing.cc|#include \"run/main.h\"|dump/listing.cc: dump/ may not include run/"
     "base/file.h|#include \"database/record.h\"|base/file.h: base/ may not include database/"
-    "platform/platform.h|#include \"base/file.h\"|platform/platform.h: platform/ may not include base/ (it includes no other folder)"
+    "platform/platform.h|#include \"base/file.h\"|\
+platform/platform.h: platform/ may not include base/ (docs/design.md lets it include no other folder)"
     "run/main.h|#include \"helpers.h\"|run/main.h: #include \"helpers.h\" names no layer's folder"
     "tools/extra.cc|int x|tools/extra.cc: folder tools is in no layer"
-    "base/file.cc|#include <fcntl.h>|base/file.cc: includes <fcntl.h>, which reaches the operating system"
+    "base/file.cc|#include <fcntl.h>|\
+base/file.cc: includes <fcntl.h>, which reaches the operating system"
     "nodelist/search.cc|#ifdef _WIN32\n#  include <unistd.h>\n#endif|nodelist/search.cc: includes <unistd.h>"
     "database/data_file.cc|#include <sys/stat.h>|database/data_file.cc: includes <sys/stat.h>"
     "run/main.cc|#include <windows.h>|run/main.cc: includes <windows.h>"
     "dump/listing.cc|#include <filesystem>|dump/listing.cc: includes <filesystem>"
     "report/report.cc|#include <dirent.h>|report/report.cc: includes <dirent.h>"
     "base/console.cc|#include <iostream>|base/console.cc: includes <iostream>"
-    "dump/listing.cc|std::FILE* file = std::fopen(name.c_str(), \"rb\")|dump/listing.cc: uses fopen of <cstdio>"
+    "dump/listing.cc|std::FILE* file = std::fopen(name.c_str(), \"rb\")|\
+dump/listing.cc: uses fopen of <cstdio>"
     "dump/exit.cc|  std::fwrite(line.data(), 1, line.size(), out)|dump/exit.cc: uses fwrite of <cstdio>"
     "run/put.cc|if (::rename(from, to) != 0) return|run/put.cc: uses rename of <cstdio>"
     "base/temporary.cc|remove (name.c_str())|base/temporary.cc: uses remove of <cstdio>"

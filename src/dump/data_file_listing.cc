@@ -93,7 +93,8 @@ int listDataFile(const DumpOptions& options) {
     try {
       got = readOrStop(file, bytes.data() + kept, kReadBytes, "listDataFile");
     } catch (const FatalError&) {
-      return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + platform::systemReason() +
+      const std::string reason = platform::systemReason();
+      return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + reason +
                                                  "; check the file and the disk it is on");
     }
     bytes.resize(kept + got);

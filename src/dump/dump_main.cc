@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     return failWith(dump_exit::Usage, parsed.error + "; " + std::string(usageSynopsis()));
   }
   if (parsed.options.help) {
-    return writeStandardOutput(helpText()).empty() ? dump_exit::Listed
-                                                   : failWith(dump_exit::CannotWrite, "cannot write the help text");
+    if (writeStandardOutput(helpText()).empty()) return dump_exit::Listed;
+    return failWith(dump_exit::CannotWrite, "cannot write the help text");
   }
   return listDataFile(parsed.options);
 }
