@@ -5,10 +5,13 @@
 #   cmake --install <build> --prefix <dir>   bin/netdelt, bin/netdelt-dump,
 #                                            share/man/man1/netdelt.1, netdelt-dump.1,
 #                                            share/doc/netdelt/README.md, copyright
-#   cpack -G DEB   (in a Linux build)          netdelt_1.0_<arch>.deb, with changelog.Debian.gz too
+#   cpack -G DEB   (in a Linux build)          netdelt_1.0_<arch>.deb, with changelog.Debian.gz and
+#                                              the lintian overrides too
 #   cpack -G ZIP   (in a Windows build)        netdelt-1.0-win64.zip
 
 include(GNUInstallDirs)
+# A Release build's programs with Debian's hardening flags.
+include(${CMAKE_CURRENT_LIST_DIR}/debian_build_flags.cmake)
 
 set(NETDELT_MANUAL_PAGES netdelt netdelt-dump)
 if(NOT WIN32)
@@ -97,10 +100,30 @@ else()
   # has a package's own change log in share/doc as changelog.Debian.gz: just before the package
   # is made, the staged pages are compressed and the change log is put beside the copyright
   # file, while `cmake --install` keeps the plain pages and has no Debian change log.
+  # The staged programs are stripped as Debian strips a program (dh_strip): CPACK_STRIP_FILES
+  # has taken their symbols and debug information, and the compilers' version strings
+  # (.comment) and the .note section go too. The package's lintian overrides
+  # (packaging/debian/lintian-overrides) go to share/lintian/overrides/netdelt.
   find_program(NETDELT_GZIP gzip REQUIRED)
+  if(NOT CMAKE_STRIP)
+    message(FATAL_ERROR "no strip program (binutils) for the Debian package's programs")
+  endif()
   set(compress_script ${PROJECT_BINARY_DIR}/netdelt-stage-deb.cmake)
   file(WRITE ${compress_script} "
 if(CPACK_GENERATOR STREQUAL \"DEB\")
+  foreach(name netdelt netdelt-dump)
+    file(GLOB_RECURSE program \"\${CPACK_TEMPORARY_INSTALL_DIRECTORY}/\${name}\")
+    list(FILTER program INCLUDE REGEX \"/bin/\${name}$\")
+    list(LENGTH program found)
+    if(NOT found EQUAL 1)
+      message(FATAL_ERROR \"no single bin/\${name} staged: \${program}\")
+    endif()
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\${program}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"strip failed on \${program}\")
+    endif()
+  endforeach()
   set(pages)
   foreach(name ${NETDELT_MANUAL_PAGES})
     file(GLOB_RECURSE found \"\${CPACK_TEMPORARY_INSTALL_DIRECTORY}/\${name}.1\")
@@ -125,6 +148,13 @@ if(CPACK_GENERATOR STREQUAL \"DEB\")
     message(FATAL_ERROR \"gzip failed on the change log\")
   endif()
   file(CHMOD \"\${docdir}/changelog.Debian.gz\" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  get_filename_component(share \"\${docdir}/../..\" ABSOLUTE)
+  file(MAKE_DIRECTORY \"\${share}/lintian/overrides\")
+  file(CHMOD \"\${share}/lintian\" \"\${share}/lintian/overrides\" PERMISSIONS
+       OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(overrides \"\${share}/lintian/overrides/netdelt\")
+  file(COPY_FILE \"${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides\" \"\${overrides}\")
+  file(CHMOD \"\${overrides}\" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 ")
   set(CPACK_PRE_BUILD_SCRIPTS ${compress_script})

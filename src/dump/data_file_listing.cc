@@ -1,16 +1,16 @@
 #include "dump/data_file_listing.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "base/default_names.h"
 #include "base/fatal_error.h"
+#include "base/file.h"
 #include "database/node_record.h"
 #include "dump/dump_exit.h"
 #include "dump/standard_output.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -19,11 +19,12 @@ constexpr const char* kDefaultName = "netdelt.dat";
 // Lines are handed to standard output in batches of about this size.
 constexpr std::size_t kBatchBytes = 64 * 1024;
 
-std::string reason(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+// The file is read this many bytes at a time: 64 records.
+constexpr std::size_t kReadBytes = 64 * RecordSize;
 
-int cannotWrite(int error) {
+int cannotWrite(const std::string& reason) {
   return failWith(dump_exit::CannotWrite,
-                  "cannot write the listing: " + reason(error) + "; check where standard output goes");
+                  "cannot write the listing: " + reason + "; check where standard output goes");
 }
 
 std::string wholeRecordsListed(std::size_t records) {
@@ -35,28 +36,19 @@ std::string wholeRecordsListed(std::size_t records) {
 // What a name that is not a plain file leads to, in words; empty for a plain file, and for a
 // name whose kind cannot be told (the open that follows gives the system's reason then).
 std::string otherKind(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code unknown;
-  switch (fs::status(name, unknown).type()) {
-    case fs::file_type::directory:
+  switch (targetKindOf(name)) {
+    case platform::PathKind::Directory:
       return "a directory";
-    case fs::file_type::fifo:
+    case platform::PathKind::Pipe:
       return "a pipe";
-    case fs::file_type::character:
-    case fs::file_type::block:
+    case platform::PathKind::Device:
       return "a device";
-    case fs::file_type::socket:
+    case platform::PathKind::Socket:
       return "a socket";
     default:
       return "";
   }
 }
-
-// Closes the file on every way out of listDataFile. Only read from, so closing cannot lose data.
-struct ClosesFile {
-  std::FILE* file;
-  ~ClosesFile() { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -82,45 +74,45 @@ int listDataFile(const DumpOptions& options) {
                                                ", not a plain file; name the data file itself");
   }
 
-  // "rb": reading only. The file is never created, locked or written; a data file that
-  // netdelt is busy with can be looked at all the same.
-  errno = 0;
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
-    const int error = errno;
+  // Reading only, the name as typed. The file is never created, locked or written; a data
+  // file that netdelt is busy with can be looked at all the same.
+  File file;
+  if (!openToLookAt(name, file)) {
     return failWith(dump_exit::CannotRead,
-                    "cannot open " + quotedName(name) + ": " + reason(error) +
+                    "cannot open " + quotedName(name) + ": " + platform::systemReason() +
                         "; name a data file you may read, or run in the net's directory");
   }
-  ClosesFile closes{file};
 
   std::string lines = listingHeader(options.style.format);
   std::size_t records = 0;
-  std::size_t piece = 0;
+  std::vector<unsigned char> bytes;  // read and not listed yet: a piece of a record between two reads
   for (;;) {
-    RecordBytes bytes;
-    errno = 0;
-    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    if (got == bytes.size()) {
-      appendRecordLine(lines, ++records, decodeRecord(bytes.data()), options.style);
-      if (lines.size() >= kBatchBytes) {
-        if (int error = writeStandardOutput(lines)) return cannotWrite(error);
-        lines.clear();
-      }
-      continue;
-    }
-    if (std::ferror(file)) {
-      const int error = errno;
-      return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + reason(error) +
+    const std::size_t kept = bytes.size();
+    bytes.resize(kept + kReadBytes);
+    std::size_t got = 0;
+    try {
+      got = readOrStop(file, bytes.data() + kept, kReadBytes, "listDataFile");
+    } catch (const FatalError&) {
+      const std::string reason = platform::systemReason();
+      return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + reason +
                                                  "; check the file and the disk it is on");
     }
-    piece = got;
-    break;
+    bytes.resize(kept + got);
+    if (got == 0) break;
+    std::size_t at = 0;
+    for (; bytes.size() - at >= RecordSize; at += RecordSize) {
+      appendRecordLine(lines, ++records, decodeRecord(bytes.data() + at), options.style);
+      if (lines.size() >= kBatchBytes) {
+        if (std::string reason = writeStandardOutput(lines); !reason.empty()) return cannotWrite(reason);
+        lines.clear();
+      }
+    }
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
   }
-  if (int error = writeStandardOutput(lines)) return cannotWrite(error);
-  if (int error = flushStandardOutput()) return cannotWrite(error);
+  if (std::string reason = writeStandardOutput(lines); !reason.empty()) return cannotWrite(reason);
 
-  if (piece != 0) {
+  if (!bytes.empty()) {
+    const std::size_t piece = bytes.size();
     std::size_t length = records * RecordSize + piece;
     return failWith(dump_exit::NotWholeRecords,
                     quotedName(name) + " is " + std::to_string(length) + " bytes, not whole " +

@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // The lines end in LF on every system; Windows would make them CR LF in text mode.
+  // No dialog box for a drive without a medium: the open fails instead. Elsewhere a closed
+  // pipe ends the listing with SIGPIPE, as it ends other tools that write to one.
   platform::initProcess();
 #endif
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -22,9 +23,8 @@ int main(int argc, char** argv) {
     return failWith(dump_exit::Usage, parsed.error + "; " + std::string(usageSynopsis()));
   }
   if (parsed.options.help) {
-    int error = writeStandardOutput(helpText());
-    if (error == 0) error = flushStandardOutput();
-    return error == 0 ? dump_exit::Listed : failWith(dump_exit::CannotWrite, "cannot write the help text");
+    if (writeStandardOutput(helpText()).empty()) return dump_exit::Listed;
+    return failWith(dump_exit::CannotWrite, "cannot write the help text");
   }
   return listDataFile(parsed.options);
 }

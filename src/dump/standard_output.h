@@ -3,12 +3,10 @@
 #ifndef NETDELT_DUMP_STANDARD_OUTPUT_H_
 #define NETDELT_DUMP_STANDARD_OUTPUT_H_
 
-#include <string_view>
+#include <string>
 
-// Writes `bytes` to standard output; 0, or the system's error number when a write fails.
-int writeStandardOutput(std::string_view bytes);
-
-// Pushes out what standard output still buffers; 0, or the system's error number.
-int flushStandardOutput();
+// Writes `bytes` to standard output at once (nothing is held back for later); empty when they
+// all went, else the system's words for why not.
+std::string writeStandardOutput(const std::string& bytes);
 
 #endif  // NETDELT_DUMP_STANDARD_OUTPUT_H_

@@ -22,9 +22,10 @@ void initProcess();
 // ends with its own status, and a signal that came meanwhile dies with the process unseen.
 void holdTerminationSignals();
 
-// Writes the bytes to standard output / standard error in one request; failures are ignored.
-void writeStdout(const std::string& bytes);
-void writeStderr(const std::string& bytes);
+// Writes the bytes to standard output / standard error in one request; 0, or the error number
+// of a write that failed, which console lines ignore.
+int writeStdout(const std::string& bytes);
+int writeStderr(const std::string& bytes);
 
 // An open file. `handle` is the system's descriptor; -1 when closed.
 struct FileHandle {
@@ -131,8 +132,9 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
 // Lets the lock go (a lock not held is left alone).
 void unlockDirectory(DirectoryLock& lock);
 
-// What a name in a directory denotes, without following a symbolic link.
-enum class PathKind { Missing, Regular, Directory, SymbolicLink, Other };
+// What a name in a directory denotes, without following a symbolic link. Device is a
+// character or block device (on Windows NUL, CON, COM1); Other what no other kind fits.
+enum class PathKind { Missing, Regular, Directory, SymbolicLink, Pipe, Device, Socket, Other };
 PathKind pathKind(const std::string& name);
 
 // What a name leads to, symbolic links followed: Missing also for a link that leads nowhere
@@ -174,6 +176,12 @@ bool namesIgnoreCase();
 // Windows without the trailing dots and blanks that it drops ("netdelt.$$$." is netdelt.$$$);
 // elsewhere they are part of the name, and it comes back as it is.
 std::string comparableName(const std::string& name);
+
+// The system's own words for why the last failing call of this layer failed, as its C library
+// words the system's error code ("No such file or directory"): for netdelt-dump, which shows
+// them beside the file it could not open, read or write. "unknown error" when the system gave
+// no code.
+std::string systemReason();
 
 // Seconds from a fixed moment, never going back; for measuring the run.
 double monotonicSeconds();

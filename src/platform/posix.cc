@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/error_numbers.h"
@@ -20,9 +21,19 @@
 namespace platform {
 namespace {
 
+// The system's code of the last failure, which systemReason words.
+int lastFailure = 0;
+
+// `number` for a failure whose system code is `error`, kept for systemReason.
+int failure(int number, int error) {
+  lastFailure = error;
+  return number;
+}
+
 // The program's error number for a failed system call. `creating` tells that a missing name
 // means a missing directory on the way to it rather than a missing file.
 int errorNumber(int error, bool creating) {
+  lastFailure = error;
   switch (error) {
     case ENOENT:
       return creating ? errors::PathNotFound : errors::FileNotFound;
@@ -65,16 +76,29 @@ auto retried(Call call) {
   }
 }
 
-void writeAll(int descriptor, const std::string& bytes) {
+int writeAll(int descriptor, const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t done = ::write(descriptor, data, left);
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
+    if (done < 0) return errorNumber(errno, false);
+    // A write that moves nothing and says nothing is a fault of the device.
+    if (done == 0) return failure(errors::DeviceFault, EIO);
     data += done;
     left -= static_cast<std::size_t>(done);
   }
+  return 0;
+}
+
+PathKind kindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return PathKind::Regular;
+  if (S_ISDIR(mode)) return PathKind::Directory;
+  if (S_ISLNK(mode)) return PathKind::SymbolicLink;
+  if (S_ISFIFO(mode)) return PathKind::Pipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return PathKind::Device;
+  if (S_ISSOCK(mode)) return PathKind::Socket;
+  return PathKind::Other;
 }
 
 }  // namespace
@@ -98,8 +122,8 @@ void holdTerminationSignals() {
   ::sigprocmask(SIG_BLOCK, &held, nullptr);
 }
 
-void writeStdout(const std::string& bytes) { writeAll(STDOUT_FILENO, bytes); }
-void writeStderr(const std::string& bytes) { writeAll(STDERR_FILENO, bytes); }
+int writeStdout(const std::string& bytes) { return writeAll(STDOUT_FILENO, bytes); }
+int writeStderr(const std::string& bytes) { return writeAll(STDERR_FILENO, bytes); }
 
 int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint32_t permissions) {
   int flags = O_CLOEXEC;
@@ -127,16 +151,19 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
   int descriptor = retried([&] { return ::open(name.c_str(), flags, static_cast<mode_t>(permissions & 07777)); });
   if (descriptor < 0) {
     // O_EXCL meeting any entry (a link planted under the name included) is refused access.
-    if (errno == EEXIST) return errors::AccessDenied;
+    if (errno == EEXIST) return failure(errors::AccessDenied, EEXIST);
     return errorNumber(errno, creating);
   }
   if (plainOnly) {
     // A directory opens for reading on POSIX, and so do devices and pipes; as a file they are
     // refused like a directory on DOS.
     struct stat info;
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    int looked = ::fstat(descriptor, &info);
+    if (looked != 0 || !S_ISREG(info.st_mode)) {
+      // The code systemReason words: a directory's own; a pipe, a device or a socket has none.
+      int error = looked != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
       ::close(descriptor);
-      return errors::AccessDenied;
+      return failure(errors::AccessDenied, error);
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   }
@@ -326,18 +353,13 @@ void unlockDirectory(DirectoryLock& lock) {
 PathKind pathKind(const std::string& name) {
   struct stat info;
   if (::lstat(name.c_str(), &info) != 0) return PathKind::Missing;
-  if (S_ISREG(info.st_mode)) return PathKind::Regular;
-  if (S_ISDIR(info.st_mode)) return PathKind::Directory;
-  if (S_ISLNK(info.st_mode)) return PathKind::SymbolicLink;
-  return PathKind::Other;
+  return kindOfMode(info.st_mode);
 }
 
 PathKind targetKind(const std::string& name) {
   struct stat info;
   if (::stat(name.c_str(), &info) != 0) return PathKind::Missing;
-  if (S_ISREG(info.st_mode)) return PathKind::Regular;
-  if (S_ISDIR(info.st_mode)) return PathKind::Directory;
-  return PathKind::Other;
+  return kindOfMode(info.st_mode);
 }
 
 int removeFile(const std::string& name) {
@@ -424,6 +446,8 @@ void prepareMemory(void* start, std::size_t size) {
   (void)size;
 #endif
 }
+
+std::string systemReason() { return lastFailure != 0 ? std::strerror(lastFailure) : "unknown error"; }
 
 double monotonicSeconds() {
   struct timespec now;

@@ -13,9 +13,11 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
@@ -29,9 +31,13 @@ constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 // The most one ReadFile or WriteFile call is asked to move; its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
+// The system's code of the last failure, which systemReason words; 0 for none.
+DWORD lastFailure = 0;
+
 // The program's error number for a failed system call. `creating` tells that a missing name
 // means a missing directory on the way to it rather than a missing file.
 int errorNumber(DWORD error, bool creating) {
+  lastFailure = error;
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
       return creating ? errors::PathNotFound : errors::FileNotFound;
@@ -75,6 +81,54 @@ int errorNumber(DWORD error, bool creating) {
 
 int lastError(bool creating) { return errorNumber(GetLastError(), creating); }
 
+// The C runtime's errno for a system error code, as its own file calls map it, so that
+// systemReason gives the words its strerror gives for a failed fopen, fread or fwrite.
+int runtimeCode(DWORD error) {
+  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_SHARING_BUFFER_EXCEEDED) return EACCES;
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENOENT;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CURRENT_DIRECTORY:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_CANNOT_MAKE:
+    case ERROR_FAIL_I24:
+    case ERROR_DRIVE_LOCKED:
+    case ERROR_SEEK_ON_DEVICE:
+    case ERROR_NOT_LOCKED:
+    case ERROR_LOCK_FAILED:
+      return EACCES;
+    case ERROR_INVALID_HANDLE:
+    case ERROR_INVALID_TARGET_HANDLE:
+      return EBADF;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_NOT_ENOUGH_QUOTA:
+      return ENOMEM;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_BROKEN_PIPE:
+      return EPIPE;
+    case ERROR_DISK_FULL:
+      return ENOSPC;
+    case ERROR_DIR_NOT_EMPTY:
+      return ENOTEMPTY;
+    default:
+      return EINVAL;
+  }
+}
+
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file.handle); }
 
 DWORD chunkSize(std::size_t size) { return static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer); }
@@ -97,17 +151,21 @@ void restorePosition(HANDLE handle, LARGE_INTEGER position) {
   SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
 }
 
-void writeAll(DWORD which, const std::string& bytes) {
+int writeAll(DWORD which, const std::string& bytes) {
   HANDLE handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  // A process started without the stream (from a program with no console).
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return errorNumber(ERROR_INVALID_HANDLE, false);
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     DWORD done = 0;
-    if (!WriteFile(handle, data, chunkSize(left), &done, nullptr) || done == 0) return;
+    if (!WriteFile(handle, data, chunkSize(left), &done, nullptr)) return lastError(false);
+    // Nothing taken: the disk is full, as the C runtime takes it.
+    if (done == 0) return errorNumber(ERROR_DISK_FULL, false);
     data += done;
     left -= done;
   }
+  return 0;
 }
 
 // The attributes of an open file; 0 when the system cannot tell (a device, a pipe).
@@ -278,8 +336,8 @@ BOOL WINAPI holdControlEvent(DWORD event) {
 void holdTerminationSignals() { SetConsoleCtrlHandler(holdControlEvent, TRUE); }
 
 void initProcess() {
-  // netdelt writes its console lines through the handles themselves; netdelt-dump writes
-  // through the C runtime's stdout, which would turn every LF into CR LF in text mode.
+  // Both programs write through the handles themselves; should anything write through the C
+  // runtime's streams, text mode would turn every LF into CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   // A drive with no medium must fail the call (error 71) rather than wait on a dialog box that
@@ -287,8 +345,8 @@ void initProcess() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
-void writeStdout(const std::string& bytes) { writeAll(STD_OUTPUT_HANDLE, bytes); }
-void writeStderr(const std::string& bytes) { writeAll(STD_ERROR_HANDLE, bytes); }
+int writeStdout(const std::string& bytes) { return writeAll(STD_OUTPUT_HANDLE, bytes); }
+int writeStderr(const std::string& bytes) { return writeAll(STD_ERROR_HANDLE, bytes); }
 
 int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint32_t) {
   // Links are refused for the temporary file, so that it is never written through one.
@@ -329,7 +387,8 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
   bool accepted = plainOnly ? plainDiskFile(handle, info) : (openAttributes(handle) & refused) == 0;
   if (!accepted) {
     CloseHandle(handle);
-    return errors::AccessDenied;
+    // As the C runtime refuses a directory.
+    return errorNumber(ERROR_ACCESS_DENIED, false);
   }
   // A device or a pipe has no length to cut.
   if (truncate && GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
@@ -573,7 +632,7 @@ PathKind pathKind(const std::string& name) {
   // Checked first: a link to a directory carries the directory mark too.
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return PathKind::SymbolicLink;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Directory;
-  if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Other;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::Device;
   return PathKind::Regular;
 }
 
@@ -586,9 +645,13 @@ PathKind targetKind(const std::string& name) {
   BY_HANDLE_FILE_INFORMATION info;
   bool plain = plainDiskFile(handle, info);
   bool directory = GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  DWORD type = GetFileType(handle);
   CloseHandle(handle);
   if (plain) return PathKind::Regular;
-  return directory ? PathKind::Directory : PathKind::Other;
+  if (directory) return PathKind::Directory;
+  if (type == FILE_TYPE_CHAR) return PathKind::Device;
+  if (type == FILE_TYPE_PIPE) return PathKind::Pipe;
+  return PathKind::Other;
 }
 
 int removeFile(const std::string& name) {
@@ -681,6 +744,10 @@ void splitDirectory(const std::string& path, std::string& directory, std::string
 void prepareMemory(void* start, std::size_t size) {
   (void)start;
   (void)size;
+}
+
+std::string systemReason() {
+  return lastFailure != 0 ? std::strerror(runtimeCode(lastFailure)) : "unknown error";
 }
 
 double monotonicSeconds() {
