@@ -164,22 +164,6 @@ TEST(EditionChoice, RanksByKindThenDateThenTimeThenName) {
   }
 }
 
-// Sets the modification time of `path`, to the nanosecond.
-void setModified(const std::string& path, std::int64_t second, long nanosecond = 0) {
-  struct timespec times[2] = {{static_cast<time_t>(second), nanosecond}, {static_cast<time_t>(second), nanosecond}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
-// Runs `call` with the scratch directory as the current one.
-template <typename Call>
-auto inDirectory(const ScratchDir& dir, Call call) {
-  std::string here = std::filesystem::current_path().string();
-  EXPECT_EQ(chdir(dir.path.c_str()), 0);
-  auto result = call();
-  EXPECT_EQ(chdir(here.c_str()), 0);
-  return result;
-}
-
 // Only the first 512 bytes are looked at; the time comes from the file a link leads to.
 TEST(EditionChoice, LooksAtTheFirst512BytesAndTheLinkedFilesTime) {
   ScratchDir dir;
@@ -188,11 +172,13 @@ TEST(EditionChoice, LooksAtTheFirst512BytesAndTheLinkedFilesTime) {
   writeBytes(dir.file("long.1"), ";A" + std::string(495, ' ') + "January 3, 1997" + "\r\n");
   writeBytes(dir.file("cut.1"), ";A" + std::string(496, ' ') + "January 3, 1997" + "\r\n");
   writeBytes(dir.file("target"), "x");
-  setModified(dir.file("target"), 2000000000, 123456789);
+  setModifiedTime(dir.file("target"), 2000000000, 123456789);
   ASSERT_EQ(symlink("target", dir.file("link.1").c_str()), 0);
-  EditionChoice choice = inDirectory(dir, [] {
-    return chooseEdition({"late.1", "early.1", "long.1", "cut.1", "link.1", "missing.1"});
-  });
+  EditionChoice choice;
+  {
+    CurrentDirectory inside(dir.path);
+    choice = chooseEdition({"late.1", "early.1", "long.1", "cut.1", "link.1", "missing.1"});
+  }
   std::map<std::string, EditionCandidate> byName;
   for (const EditionCandidate& candidate : choice.candidates) byName[candidate.name] = candidate;
   EXPECT_EQ(kindName(byName["late.1"].kind), "undated text");
@@ -253,7 +239,7 @@ void runEditionCase(const EditionCase& c) {
   ScratchDir dir;
   for (const MatchFile& file : c.files) {
     writeBytes(dir.file(file.name), file.bytes);
-    setModified(dir.file(file.name), file.second, file.nanosecond);
+    setModifiedTime(dir.file(file.name), file.second, file.nanosecond);
   }
   RunResult run = runNetdelt(dir.path, c.arguments);
   EXPECT_EQ(run.out, bannerText() + "Processing nodelist . . .\r\n" +
@@ -403,7 +389,7 @@ TEST(EditionChoiceEndToEnd, AWeeklyRunWithLastWeeksEditionLeftBeside) {
   };
   writeBytes(dir.file("NODELIST.362"),
              list(kFirstLine1996, {",1,One,Millbrook,Bo_Tanner,1", ",2,Two,Eastfield,Cy_Ward,1"}));
-  setModified(dir.file("NODELIST.362"), 1700000000);
+  setModifiedTime(dir.file("NODELIST.362"), 1700000000);
   RunResult run = runNetdelt(dir.path, {"9:123"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -411,8 +397,8 @@ TEST(EditionChoiceEndToEnd, AWeeklyRunWithLastWeeksEditionLeftBeside) {
   writeBytes(dir.file("NODELIST.003"),
              list(kFirstLine1997, {"Down,1,One,Millbrook,Bo_Tanner,1", ",3,Three,Westbury,Di_Quill,1"}));
   // The old edition touched later (copied, unpacked again): its date still counts first.
-  setModified(dir.file("NODELIST.003"), 1700000000);
-  setModified(dir.file("NODELIST.362"), 1700600000);
+  setModifiedTime(dir.file("NODELIST.003"), 1700000000);
+  setModifiedTime(dir.file("NODELIST.362"), 1700600000);
   const std::string warning =
       "netdelt: 2 files match NODELIST.*: NODELIST.003, NODELIST.362; reading NODELIST.003, dated January 3, "
       "1997, the latest date\r\n";

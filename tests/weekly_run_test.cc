@@ -4,9 +4,6 @@
 // the new one arrives.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "nodelist/check_number.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
@@ -41,18 +38,13 @@ std::string edition(const std::string& dateText, int day, const std::vector<std:
   return text + '\x1a';
 }
 
-void setModified(const std::string& path, long seconds) {
-  struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 TEST(WeeklyRunEndToEnd, FollowsTheLastNetOfLfOnlyListsWithLastWeeksEditionLeftBeside) {
   ScratchDir dir;
   writeBytes(dir.file("NODELIST.356"), edition("Friday, December 22, 2028", 356,
                                                {",1,First_BBS,Millbrook,Bo_Tanner,1-555-0001,9600,CM",
                                                 ",2,Second,Eastfield,Cy_Ward,1-555-0002,9600,CM",
                                                 ",3,Third,Westbury,Di_Quill,1-555-0003,9600,CM"}));
-  setModified(dir.file("NODELIST.356"), 1860000000);
+  setModifiedTime(dir.file("NODELIST.356"), 1860000000);
   RunResult first = runNetdelt(dir.path, {"4:1337"});
   EXPECT_EQ(first.err, "");
   EXPECT_EQ(first.status, 0);
@@ -65,8 +57,8 @@ TEST(WeeklyRunEndToEnd, FollowsTheLastNetOfLfOnlyListsWithLastWeeksEditionLeftBe
                                                {",1,First_BBS,Millbrook,Bo_Tanner,1-555-0001,9600,CM",
                                                 "Down,2,Second,Eastfield,Cy_Ward,1-555-0002,9600,CM",
                                                 ",4,Fourth,Lakeside,Eve_Lund,1-555-0004,9600,CM"}));
-  setModified(dir.file("NODELIST.363"), 1860600000);
-  setModified(dir.file("NODELIST.356"), 1860700000);
+  setModifiedTime(dir.file("NODELIST.363"), 1860600000);
+  setModifiedTime(dir.file("NODELIST.356"), 1860700000);
   const std::string warning =
       "netdelt: 2 files match NODELIST.*: NODELIST.363, NODELIST.356; reading NODELIST.363, dated December 29, "
       "2028, the latest date\r\n";

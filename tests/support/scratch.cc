@@ -21,6 +21,11 @@ CurrentDirectory::~CurrentDirectory() {
   ::close(previous);
 }
 
+void setModifiedTime(const std::string& path, std::int64_t second, long nanosecond) {
+  struct timespec times[2] = {{static_cast<time_t>(second), nanosecond}, {static_cast<time_t>(second), nanosecond}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot set the time of " + path);
+}
+
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "netdelt-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

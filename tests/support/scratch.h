@@ -2,6 +2,7 @@
 #ifndef NETDELT_TESTS_SUPPORT_SCRATCH_H_
 #define NETDELT_TESTS_SUPPORT_SCRATCH_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct CurrentDirectory {
   CurrentDirectory(const CurrentDirectory&) = delete;
   CurrentDirectory& operator=(const CurrentDirectory&) = delete;
 };
+
+// Sets the modification (and access) time of `path`, links followed, to the nanosecond.
+void setModifiedTime(const std::string& path, std::int64_t second, long nanosecond = 0);
 
 void writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path);
