@@ -32,8 +32,10 @@ void refuseBadFileName(const std::string& name, const char* place);
 // Opens `name` or stops the run (error 64 for an empty name or one holding "*" or "?").
 File openFileOrStop(const std::string& name, platform::OpenMode mode, const char* place);
 
-// Opens the plain file `name` for reading, to look at what it is; false when it cannot be
-// opened (missing, not a plain file, not readable), which then counts as "not such a file".
+// Opens the plain file `name` for reading, to look at what it is (or, for netdelt-dump, to list
+// it); false when it cannot be opened (missing, not a plain file, not readable, as
+// platform::systemReason words it), which then counts as "not such a file". The name is taken
+// as it is: "*" and "?" are not refused.
 bool openToLookAt(const std::string& name, File& file);
 
 // Closes the file or stops the run.
