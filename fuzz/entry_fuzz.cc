@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const FatalError& error) {
     FUZZ_CHECK(!head || !names, data, size);
     if (!head) {
-      FUZZ_CHECK(error.place == "parseEntryHead", data, size);
+      FUZZ_CHECK(error.place == Place::ParseEntryHead, data, size);
     } else {
       FUZZ_CHECK(error.number == errors::MissingField, data, size);
     }

@@ -52,20 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines;
   bool stoppedAtEnd = false;
   try {
-    LineSource source = openLineSource(path, "fuzz", bufferSize);
+    LineSource source = openLineSource(path, Place::OpenNodelistReader, bufferSize);
     std::string line;
-    while (!atEnd(source, "fuzz")) {
-      readLine(source, line, "fuzz");
+    while (!atEnd(source, Place::OpenNodelistReader)) {
+      readLine(source, line, Place::OpenNodelistReader);
       lines.push_back(line);
     }
-    FUZZ_CHECK(atEnd(source, "fuzz"), data, size);  // asking again changes nothing
+    FUZZ_CHECK(atEnd(source, Place::OpenNodelistReader), data, size);  // asking again changes nothing
     try {
-      readLine(source, line, "fuzz");
+      readLine(source, line, Place::OpenNodelistReader);
     } catch (const FatalError& error) {
       FUZZ_CHECK(error.number == errors::UnexpectedEnd, data, size);
       stoppedAtEnd = true;
     }
-    closeLineSource(source, "fuzz");
+    closeLineSource(source, Place::OpenNodelistReader);
   } catch (const FatalError&) {
     // Reading up to the end never runs past it.
     propertyFailed("a fatal error before the end of the data", data, size);
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NodelistReader reader = openNodelistReader(path, "fuzz", bufferSize);
     try {
       for (;;) {
-        advanceToLineBeginning(reader, key, otherKey, "fuzz");
+        advanceToLineBeginning(reader, key, otherKey, Place::OpenNodelistReader);
         FUZZ_CHECK(reader.lineNumber >= 1 && reader.lineNumber <= static_cast<std::int64_t>(lines.size()), data, size);
         FUZZ_CHECK(reader.currentLine == lines[static_cast<std::size_t>(reader.lineNumber - 1)], data, size);
         numbers.push_back(reader.lineNumber);
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(reader.currentLine.empty(), data, size);
       seekStopped = true;
     }
-    closeNodelistReader(reader, "fuzz");
+    closeNodelistReader(reader, Place::OpenNodelistReader);
   } catch (const FatalError&) {
     propertyFailed("a fatal error outside the seek", data, size);
   }

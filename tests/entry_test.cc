@@ -54,17 +54,17 @@ TEST(Entry, SplitsLinesIntoKindNumberTownAndSysop) {
 TEST(Entry, LinesWithoutTheirCommasAreErrorFive) {
   struct Case {
     std::string line;
-    const char* place;
+    Place place;
   };
   const std::vector<Case> cases = {
-      {"", "parseEntryHead"},
-      {";S Net news", "parseEntryHead"},
-      {"; ", "parseEntryHead"},
-      {",12", "parseEntryHead"},
-      {"Host,275", "parseEntryNames"},
-      {"Host", "parseEntryNames"},
-      {",12,", "parseEntryNames"},
-      {",12,Name,Town,Sysop", "parseEntryNames"},
+      {"", Place::ParseEntryHead},
+      {";S Net news", Place::ParseEntryHead},
+      {"; ", Place::ParseEntryHead},
+      {",12", Place::ParseEntryHead},
+      {"Host,275", Place::ParseEntryNames},
+      {"Host", Place::ParseEntryNames},
+      {",12,", Place::ParseEntryNames},
+      {",12,Name,Town,Sysop", Place::ParseEntryNames},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -107,13 +107,13 @@ TEST(Entry, FindsTheFieldsWhereverTheCommasFall) {
           ++lines;
           std::vector<std::string> fields = plainFields(text);
           if (fields.size() < 3) {
-            EXPECT_EQ(stopOf([&] { parseEntryHead(text); }).place, "parseEntryHead");
+            EXPECT_EQ(stopOf([&] { parseEntryHead(text); }).place, Place::ParseEntryHead);
             continue;
           }
           EXPECT_EQ(parseEntryHead(text).nodeText, fields[1]);
           if (fields.size() < 6) {
-            EXPECT_EQ(stopOf([&] { parseEntryNames(text); }).place, "parseEntryNames");
-            EXPECT_EQ(stopOf([&] { parseEntry(text); }).place, "parseEntryNames");
+            EXPECT_EQ(stopOf([&] { parseEntryNames(text); }).place, Place::ParseEntryNames);
+            EXPECT_EQ(stopOf([&] { parseEntry(text); }).place, Place::ParseEntryNames);
             continue;
           }
           EntryNames names = parseEntryNames(text);

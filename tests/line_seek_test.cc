@@ -38,7 +38,7 @@ Outcome seekByLines(const std::string& path, const std::vector<SeekStep>& steps)
   try {
     for (const SeekStep& step : steps) {
       do {
-        advance(reader, "test");
+        advance(reader, Place::OpenNodelistReader);
       } while (!beginsWith(reader.currentLine, step.key) &&
                (step.otherKey.empty() || !beginsWith(reader.currentLine, step.otherKey)));
       outcome.lines.push_back(reader.currentLine);
@@ -58,7 +58,7 @@ Outcome seekByScan(const std::string& path, const std::vector<SeekStep>& steps, 
   Outcome outcome;
   try {
     for (const SeekStep& step : steps) {
-      advanceToLineBeginning(reader, step.key, step.otherKey, "test");
+      advanceToLineBeginning(reader, step.key, step.otherKey, Place::OpenNodelistReader);
       outcome.lines.push_back(reader.currentLine);
       outcome.lineNumbers.push_back(reader.lineNumber);
     }

@@ -18,15 +18,15 @@ struct Reading {
 Reading readAll(const std::string& bytes, std::size_t bufferSize) {
   ScratchDir dir;
   writeBytes(dir.file("in"), bytes);
-  LineSource source = openLineSource(dir.file("in"), "test", bufferSize);
+  LineSource source = openLineSource(dir.file("in"), Place::OpenNodelistReader, bufferSize);
   Reading reading;
   std::string line;
-  while (!atEnd(source, "test")) {
-    readLine(source, line, "test");
+  while (!atEnd(source, Place::OpenNodelistReader)) {
+    readLine(source, line, Place::OpenNodelistReader);
     reading.lines.push_back(line);
   }
   try {
-    readLine(source, line, "test");
+    readLine(source, line, Place::OpenNodelistReader);
   } catch (const FatalError& error) {
     reading.errorAfter = error.number;
   }
@@ -80,9 +80,9 @@ TEST(LineSource, ReadsALineLongerThanManyBuffers) {
 
 TEST(LineSource, MissingFileIsErrorFiftyThree) {
   ScratchDir dir;
-  FatalError error = stopOf([&] { openLineSource(dir.file("absent"), "here"); });
+  FatalError error = stopOf([&] { openLineSource(dir.file("absent"), Place::ConvertMakenlControl); });
   EXPECT_EQ(error.number, 53);
-  EXPECT_EQ(error.place, "here");
+  EXPECT_EQ(error.place, Place::ConvertMakenlControl);
 }
 
 }  // namespace

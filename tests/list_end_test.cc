@@ -67,8 +67,8 @@ TEST(CheckNumber, IsTheXmodemCrcOfTheLinesAfterTheFirstAsTheReaderSplitsThem) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     writeBytes(dir.file("list"), c.bytes);
-    File file = openFileOrStop(dir.file("list"), platform::OpenMode::Read, "test");
-    EXPECT_EQ(computedCheckNumber(file, "test"), c.crc);
+    File file = openFileOrStop(dir.file("list"), platform::OpenMode::Read, Place::FinishSection);
+    EXPECT_EQ(computedCheckNumber(file, Place::FinishSection), c.crc);
   }
 }
 

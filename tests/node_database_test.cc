@@ -107,14 +107,14 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   writeBytes(dir.file("data"), two + "0123456789");
   DataFile data = openDataFile(dir.file("data"));
   EXPECT_EQ(recordCount(data), 2);
-  std::vector<NodeRecord> records = readAllRecords(data, "test");
+  std::vector<NodeRecord> records = readAllRecords(data, Place::OpenDataFile);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(encodeRecord(records[1]),
             encodeRecord(decodeRecord(reinterpret_cast<const unsigned char*>(two.data() + 75))));
   // The file loses its second record after it was measured: no record may be made up of
   // zeros in its place.
   writeBytes(dir.file("data"), two.substr(0, 75));
-  FatalError error = stopOf([&] { readAllRecords(data, "test"); });
+  FatalError error = stopOf([&] { readAllRecords(data, Place::OpenDataFile); });
   EXPECT_EQ(error.number, 62);
 }
 

@@ -50,7 +50,7 @@ std::string writtenHeader(const std::string& zone, const std::string& net) {
   ScratchDir dir;
   ReportFile report = openReport(dir.file("report"));
   writeReportHeader(report, zone, net, at(1996, 3, 14, 9, 5, 20, 0));
-  closeText(report.out, "test");
+  closeText(report.out, Place::FinishReport);
   return readBytes(dir.file("netdelt.$$o"));
 }
 
@@ -77,7 +77,7 @@ TEST(ReportFile, ATitleLongerThanSixteenBitsStopsBeforeTheHeader) {
     writeReportHeader(report, std::string(16358, '1'), std::string(16359, '2'), at(1996, 3, 14, 9, 5, 0, 0));
   });
   EXPECT_EQ(error.number, 6);
-  closeText(report.out, "test");
+  closeText(report.out, Place::FinishReport);
   EXPECT_EQ(readBytes(dir.file("netdelt.$$o")), "");
   ReportFile longest = openReport(dir.file("report"));
   writeReportHeader(longest, std::string(16358, '1'), std::string(16358, '2'), at(1996, 3, 14, 9, 5, 0, 0));
@@ -108,7 +108,7 @@ TEST(ReportFile, EveryKindOfNodeLine) {
   writeReportLine(report, ReportLineKind::Added, "123", record);
   writeReportLine(report, ReportLineKind::Added, "123", empty);
   writeReportLine(report, ReportLineKind::Deleted, "123", empty);
-  closeText(report.out, "test");
+  closeText(report.out, Place::FinishReport);
   EXPECT_EQ(readBytes(dir.file("netdelt.$$o")),
             crlf({"123/7 Bo Tanner, Millbrook is a new node.",
                   "123/007 Bo Tanner, Millbrook marked DOWN",

@@ -6,7 +6,7 @@
 #include "base/name_pattern.h"
 #include "platform/platform.h"
 
-std::string resolveNameInAnyCase(const std::string& name, const char* place) {
+std::string resolveNameInAnyCase(const std::string& name, Place place) {
   // An empty name is refused where the file is opened (error 64), with no listing before it.
   if (name.empty()) return name;
   std::string directory, fileName;
@@ -25,5 +25,5 @@ std::string resolveNameInAnyCase(const std::string& name, const char* place) {
 }
 
 std::string resolveDefaultName(const std::string& lowerCaseName) {
-  return resolveNameInAnyCase(lowerCaseName, "resolveDefaultName");
+  return resolveNameInAnyCase(lowerCaseName, Place::ResolveDefaultName);
 }

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "base/fatal_error.h"
+
 // `name` itself when an entry of that name exists (of any kind: a directory, a link that leads
 // nowhere); else the first entry of the current directory, in listing order, whose name differs
 // from it only in the case of ASCII letters (NET123.DAT from a DOS directory for net123.dat);
 // else `name`, to be created. An empty name, or one with a directory part, is given back as it
 // stands. A listing that fails stops the run, reported as arising in `place`.
-std::string resolveNameInAnyCase(const std::string& name, const char* place);
+std::string resolveNameInAnyCase(const std::string& name, Place place);
 
 // resolveNameInAnyCase for one of the default names, which are written in small letters.
 std::string resolveDefaultName(const std::string& lowerCaseName);

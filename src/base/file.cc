@@ -14,7 +14,7 @@ namespace {
 // Past this many buffered bytes a text line goes to the file.
 constexpr std::size_t kTextBufferSize = 64 * 1024;
 
-void check(int result, const char* place, const std::string& name) {
+void check(int result, Place place, const std::string& name) {
   if (result != 0) fatalFileError(result, place, name);
 }
 
@@ -34,13 +34,13 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { platform::closeFile(handle); }
 
-void refuseBadFileName(const std::string& name, const char* place) {
+void refuseBadFileName(const std::string& name, Place place) {
   if (name.empty() || name.find_first_of("*?") != std::string::npos) {
     fatalFileError(errors::BadFileName, place, name);
   }
 }
 
-File openFileOrStop(const std::string& name, platform::OpenMode mode, const char* place) {
+File openFileOrStop(const std::string& name, platform::OpenMode mode, Place place) {
   refuseBadFileName(name, place);
   File file;
   check(platform::openFile(name, mode, file.handle), place, name);
@@ -54,37 +54,37 @@ bool openToLookAt(const std::string& name, File& file) {
   return true;
 }
 
-void closeFileOrStop(File& file, const char* place) { check(platform::closeFile(file.handle), place, file.name); }
+void closeFileOrStop(File& file, Place place) { check(platform::closeFile(file.handle), place, file.name); }
 
-std::uint64_t fileSizeOrStop(const File& file, const char* place) {
+std::uint64_t fileSizeOrStop(const File& file, Place place) {
   std::uint64_t size = 0;
   check(platform::fileSize(file.handle, size), place, file.name);
   return size;
 }
 
-void syncFileOrStop(const File& file, const char* place) {
+void syncFileOrStop(const File& file, Place place) {
   check(platform::syncFile(file.handle), place, file.name);
 }
 
-std::size_t readOrStop(const File& file, void* buffer, std::size_t size, const char* place) {
+std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place) {
   std::size_t got = 0;
   check(platform::readFile(file.handle, buffer, size, got), place, file.name);
   return got;
 }
 
 std::size_t readAtOrStop(const File& file, std::uint64_t offset, void* buffer, std::size_t size,
-                         const char* place) {
+                         Place place) {
   std::size_t got = 0;
   check(platform::readAt(file.handle, offset, buffer, size, got), place, file.name);
   return got;
 }
 
 void writeAtOrStop(const File& file, std::uint64_t offset, const void* buffer, std::size_t size,
-                   const char* place) {
+                   Place place) {
   check(platform::writeAt(file.handle, offset, buffer, size), place, file.name);
 }
 
-platform::FileIdentity identityOrStop(const File& file, const char* place) {
+platform::FileIdentity identityOrStop(const File& file, Place place) {
   platform::FileIdentity identity;
   check(platform::identityOfOpenFile(file.handle, identity), place, file.name);
   return identity;
@@ -94,13 +94,13 @@ bool identityOfNamedFile(const std::string& name, platform::FileIdentity& identi
   return platform::identityOfName(name, identity);
 }
 
-platform::FileAccess accessOrStop(const File& file, const char* place) {
+platform::FileAccess accessOrStop(const File& file, Place place) {
   platform::FileAccess access;
   check(platform::accessOfOpenFile(file.handle, access), place, file.name);
   return access;
 }
 
-void setAccessOrStop(const File& file, const platform::FileAccess& access, const char* place) {
+void setAccessOrStop(const File& file, const platform::FileAccess& access, Place place) {
   check(platform::setAccessOfOpenFile(file.handle, access), place, file.name);
 }
 
@@ -112,20 +112,20 @@ bool accessOfNamedFile(const std::string& name, platform::FileAccess& access) {
   return platform::accessOfName(name, access);
 }
 
-void removeFileOrStop(const std::string& name, const char* place) {
+void removeFileOrStop(const std::string& name, Place place) {
   check(platform::removeFile(name), place, name);
 }
 
-void replaceFileOrStop(const std::string& from, const std::string& to, const char* place) {
+void replaceFileOrStop(const std::string& from, const std::string& to, Place place) {
   check(platform::replaceFile(from, to), place, to);
 }
 
-void syncDirectoryOrStop(const std::string& name, const char* place) {
+void syncDirectoryOrStop(const std::string& name, Place place) {
   check(platform::syncDirectoryOf(name), place, name);
 }
 
 std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& directory, const std::string& shownName,
-                                                          const char* place) {
+                                                          Place place) {
   std::vector<platform::DirectoryEntry> entries;
   check(platform::listDirectory(directory, entries), place, shownName);
   return entries;
@@ -188,7 +188,7 @@ void growTextBuffer(TextWriter& writer, std::size_t size) {
   writer.capacity = capacity;
 }
 
-void writeTextLine(TextWriter& writer, std::string_view text, const char* place) {
+void writeTextLine(TextWriter& writer, std::string_view text, Place place) {
   if (writer.capacity - writer.used < text.size() + 2) growTextBuffer(writer, text.size() + 2);
   appendText(writer, text);
   endTextLine(writer, place);
@@ -201,12 +201,12 @@ void appendNumber(TextWriter& writer, std::int32_t number) {
   writer.used += static_cast<std::size_t>(std::to_chars(start, start + kMost, number).ptr - start);
 }
 
-void endTextLine(TextWriter& writer, const char* place) {
+void endTextLine(TextWriter& writer, Place place) {
   appendText(writer, "\r\n");
   if (writer.used >= kTextBufferSize) flushText(writer, place);
 }
 
-void flushText(TextWriter& writer, const char* place) {
+void flushText(TextWriter& writer, Place place) {
   if (writer.used == 0) return;
   int result = platform::writeFile(writer.file.handle, writer.buffer.get(), writer.used);
   // Emptied also when the write failed, so that closing while the stop unwinds does not write
@@ -215,7 +215,7 @@ void flushText(TextWriter& writer, const char* place) {
   check(result, place, writer.file.name);
 }
 
-void closeText(TextWriter& writer, const char* place) {
+void closeText(TextWriter& writer, Place place) {
   flushText(writer, place);
   closeFileOrStop(writer.file, place);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "platform/platform.h"
 
 // An open file that is closed when its owner goes away, also while a stop unwinds.
@@ -27,10 +28,10 @@ struct File {
 };
 
 // Stops the run with error 64 for an empty name or one holding "*" or "?".
-void refuseBadFileName(const std::string& name, const char* place);
+void refuseBadFileName(const std::string& name, Place place);
 
 // Opens `name` or stops the run (error 64 for an empty name or one holding "*" or "?").
-File openFileOrStop(const std::string& name, platform::OpenMode mode, const char* place);
+File openFileOrStop(const std::string& name, platform::OpenMode mode, Place place);
 
 // Opens the plain file `name` for reading, to look at what it is (or, for netdelt-dump, to list
 // it); false when it cannot be opened (missing, not a plain file, not readable, as
@@ -39,34 +40,34 @@ File openFileOrStop(const std::string& name, platform::OpenMode mode, const char
 bool openToLookAt(const std::string& name, File& file);
 
 // Closes the file or stops the run.
-void closeFileOrStop(File& file, const char* place);
+void closeFileOrStop(File& file, Place place);
 
 // The file's length in bytes (0 for a device).
-std::uint64_t fileSizeOrStop(const File& file, const char* place);
+std::uint64_t fileSizeOrStop(const File& file, Place place);
 
 // Pushes the file's contents to the storage device or stops the run.
-void syncFileOrStop(const File& file, const char* place);
+void syncFileOrStop(const File& file, Place place);
 
 // Reads up to `size` bytes at the current position; gives the count, 0 at the end of the file.
-std::size_t readOrStop(const File& file, void* buffer, std::size_t size, const char* place);
+std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place);
 
 // Reads up to `size` bytes at `offset`; gives the count, short only at the end of the file.
 std::size_t readAtOrStop(const File& file, std::uint64_t offset, void* buffer, std::size_t size,
-                         const char* place);
+                         Place place);
 
 // Writes all `size` bytes at `offset` or stops the run.
 void writeAtOrStop(const File& file, std::uint64_t offset, const void* buffer, std::size_t size,
-                   const char* place);
+                   Place place);
 
 // The identity of the open file, the same under every name and link.
-platform::FileIdentity identityOrStop(const File& file, const char* place);
+platform::FileIdentity identityOrStop(const File& file, Place place);
 
 // The identity of the plain file that `name` leads to; false when it leads to none.
 bool identityOfNamedFile(const std::string& name, platform::FileIdentity& identity);
 
 // The permission bits (and owner and group) of the open file, and giving them to another.
-platform::FileAccess accessOrStop(const File& file, const char* place);
-void setAccessOrStop(const File& file, const platform::FileAccess& access, const char* place);
+platform::FileAccess accessOrStop(const File& file, Place place);
+void setAccessOrStop(const File& file, const platform::FileAccess& access, Place place);
 
 // What `name` denotes, links not followed.
 platform::PathKind pathKindOf(const std::string& name);
@@ -78,18 +79,18 @@ platform::PathKind targetKindOf(const std::string& name);
 bool accessOfNamedFile(const std::string& name, platform::FileAccess& access);
 
 // Deletes the file `name` or stops the run.
-void removeFileOrStop(const std::string& name, const char* place);
+void removeFileOrStop(const std::string& name, Place place);
 
 // Gives `from` the name `to` in one atomic step, or stops the run naming `to`.
-void replaceFileOrStop(const std::string& from, const std::string& to, const char* place);
+void replaceFileOrStop(const std::string& from, const std::string& to, Place place);
 
 // Pushes the directory that holds `name` to the disk, so that its renames survive a power loss.
-void syncDirectoryOrStop(const std::string& name, const char* place);
+void syncDirectoryOrStop(const std::string& name, Place place);
 
 // The entries of `directory` ("" for the current one) in the system's order, or a stop that
 // names it as `shownName`.
 std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& directory, const std::string& shownName,
-                                                          const char* place);
+                                                          Place place);
 
 // Up to `size` bytes from the start of the file `name`; empty when it cannot be read. For
 // looking at what a file is, where failing to look changes nothing.
@@ -118,7 +119,7 @@ struct TextWriter {
 };
 
 // Appends `text` and CR LF.
-void writeTextLine(TextWriter& writer, std::string_view text, const char* place);
+void writeTextLine(TextWriter& writer, std::string_view text, Place place);
 
 // Makes room for `size` more bytes in the writer's buffer.
 void growTextBuffer(TextWriter& writer, std::size_t size);
@@ -134,12 +135,12 @@ inline void appendText(TextWriter& writer, std::string_view text) {
 void appendNumber(TextWriter& writer, std::int32_t number);
 
 // Ends the line put together with CR LF (as writeTextLine ends its line).
-void endTextLine(TextWriter& writer, const char* place);
+void endTextLine(TextWriter& writer, Place place);
 
 // Hands everything buffered to the file.
-void flushText(TextWriter& writer, const char* place);
+void flushText(TextWriter& writer, Place place);
 
 // Flushes and closes.
-void closeText(TextWriter& writer, const char* place);
+void closeText(TextWriter& writer, Place place);
 
 #endif  // NETDELT_BASE_FILE_H_

@@ -12,6 +12,6 @@ platform::LockOutcome lockRunDirectory(RunLock& held, const std::string& directo
                                        double waitSeconds) {
   platform::LockOutcome outcome = platform::LockOutcome::StillHeld;
   int result = platform::lockDirectory(directory, held.lock, waitSeconds, outcome);
-  if (result != 0) fatalFileError(result, "lockRunDirectory", shownName);
+  if (result != 0) fatalFileError(result, Place::LockRunDirectory, shownName);
   return outcome;
 }

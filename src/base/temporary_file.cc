@@ -32,7 +32,7 @@ void release(TemporaryName& temporary) { temporary.name.clear(); }
 
 namespace {
 
-[[noreturn]] void refuseNoPlainFile(const std::string& name, const char* place) {
+[[noreturn]] void refuseNoPlainFile(const std::string& name, Place place) {
   throw FatalError{errors::AccessDenied, place, name,
                    name + " is not a plain file (a link, a directory or a device): it is this program's "
                           "temporary file; remove it"};
@@ -40,7 +40,7 @@ namespace {
 
 }  // namespace
 
-File createTemporaryFile(const std::string& name, const char* place, std::uint32_t permissions) {
+File createTemporaryFile(const std::string& name, Place place, std::uint32_t permissions) {
   switch (platform::pathKind(name)) {
     case platform::PathKind::Missing:
       break;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "base/file.h"
 
 inline constexpr const char* kTemporaryFileName = "netdelt.$$$";
@@ -38,6 +39,6 @@ void release(TemporaryName& temporary);
 // keeps its contents); a symbolic link, a directory or a device under the name stops the run
 // with error 75 and is never written through, also when it appears between the check and the
 // creation.
-File createTemporaryFile(const std::string& name, const char* place, std::uint32_t permissions = 0666);
+File createTemporaryFile(const std::string& name, Place place, std::uint32_t permissions = 0666);
 
 #endif  // NETDELT_BASE_TEMPORARY_FILE_H_

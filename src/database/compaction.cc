@@ -9,7 +9,7 @@ namespace {
 // Records handed to the file in one request: 64 KB.
 constexpr std::size_t kCopyChunk = 65536 / RecordSize * RecordSize;
 
-void writeOut(const File& copy, std::uint64_t& written, std::vector<unsigned char>& out, const char* place) {
+void writeOut(const File& copy, std::uint64_t& written, std::vector<unsigned char>& out, Place place) {
   if (out.empty()) return;
   writeAtOrStop(copy, written, out.data(), out.size(), place);
   written += out.size();
@@ -19,7 +19,7 @@ void writeOut(const File& copy, std::uint64_t& written, std::vector<unsigned cha
 }  // namespace
 
 NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::string& temporaryName,
-                             const char* place, std::uint32_t permissions) {
+                             Place place, std::uint32_t permissions) {
   NewDataFile made;
   made.file = createTemporaryFile(temporaryName, place, permissions);
   made.name = TemporaryName(temporaryName);

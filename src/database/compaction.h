@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "base/temporary_file.h"
 #include "database/data_file.h"
 
@@ -21,6 +22,6 @@ struct NewDataFile {
 // is deleted first; anything else under it stops the run with error 75. The 32768th kept
 // record stops the run with error 63.
 NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::string& temporaryName,
-                             const char* place, std::uint32_t permissions);
+                             Place place, std::uint32_t permissions);
 
 #endif  // NETDELT_DATABASE_COMPACTION_H_

@@ -6,7 +6,7 @@
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
-DataFile openDataFile(const std::string& name, const char* place) {
+DataFile openDataFile(const std::string& name, Place place) {
   // Opening a dangling link would create its target, wherever it points.
   if (pathKindOf(name) == platform::PathKind::SymbolicLink && targetKindOf(name) == platform::PathKind::Missing) {
     throw FatalError{errors::PathNotFound, place, name,
@@ -32,7 +32,7 @@ bool isOwnStatus(unsigned char status) {
          status == static_cast<unsigned char>(NodeStatus::Removed);
 }
 
-void refuseForeignStatus(unsigned char status, std::int64_t number, const std::string& name, const char* place) {
+void refuseForeignStatus(unsigned char status, std::int64_t number, const std::string& name, Place place) {
   if (isOwnStatus(status)) return;
   throw FatalError{errors::UnusableDataFile, place, name,
                    name + " is not a data file of this program (record " + std::to_string(number) +
@@ -44,7 +44,7 @@ void refuseForeignStatus(unsigned char status, std::int64_t number, const std::s
 bool looksLikeDataFile(const std::string& name, std::int64_t& records) {
   File file;
   if (!openToLookAt(name, file)) return false;
-  const char* place = "openReport";
+  Place place = Place::OpenReport;
   std::uint64_t length = fileSizeOrStop(file, place);
   if (length < RecordSize) return false;
   constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;
@@ -65,7 +65,7 @@ std::int64_t recordCount(const DataFile& data) {
   return static_cast<std::int64_t>(data.length / RecordSize);
 }
 
-std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place) {
+std::vector<NodeRecord> readAllRecords(const DataFile& data, Place place) {
   // 64 KB of whole records at a time, through one reused buffer: the records themselves are
   // the only copy of the file the run keeps.
   constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;

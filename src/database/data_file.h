@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "base/file.h"
 #include "database/node_record.h"
 #include "platform/platform.h"
@@ -25,7 +26,7 @@ struct DataFile {
 // leads to no file stops the run with error 76 (nothing is created through it); anything but a
 // plain file (a device, a pipe, a directory) with error 75; a record whose status byte this
 // program never writes, with error 9 (the file is some other file).
-DataFile openDataFile(const std::string& name, const char* place = "openDataFile");
+DataFile openDataFile(const std::string& name, Place place = Place::OpenDataFile);
 
 // True when `name` is a plain file (links followed) of at least one whole record whose every
 // whole record has a status byte this program writes: a data file, as far as can be told.
@@ -38,6 +39,6 @@ std::int64_t recordCount(const DataFile& data);
 // Every whole record of the file, read in one pass (none kept beyond MaxRecords). A file that
 // gives fewer bytes than its length (it shrank meanwhile) stops the run with error 62, a record
 // with a status byte other than 0, 2 or 255 with error 9.
-std::vector<NodeRecord> readAllRecords(const DataFile& data, const char* place);
+std::vector<NodeRecord> readAllRecords(const DataFile& data, Place place);
 
 #endif  // NETDELT_DATABASE_DATA_FILE_H_

@@ -12,8 +12,18 @@ constexpr std::int64_t kNumbers = 65536;
 }  // namespace
 
 NodeIndex buildNodeIndex(const DataFile& data) {
+  const std::string& name = data.file.name;
+  const std::string cure = ": it is no data file of this program; move it away, and the next run builds a new one";
+  if (data.length < RecordSize) {
+    throw FatalError{errors::UnusableDataFile, Place::CreateNodeIndex, name,
+                     name + " is " + std::to_string(data.length) + " bytes long, less than one 75-byte record" + cure};
+  }
   std::int64_t count = recordCount(data);
-  if (count < 1 || count > MaxRecords) fatalError(errors::UnusableDataFile, "createNodeIndex");
+  if (count > MaxRecords) {
+    throw FatalError{errors::UnusableDataFile, Place::CreateNodeIndex, name,
+                     name + " holds " + std::to_string(count) + " records, more than the " +
+                         std::to_string(MaxRecords) + " a data file may hold" + cure};
+  }
   const std::vector<NodeRecord>& records = data.records;
   NodeIndex index;
   index.handled.assign(records.size(), 0);
@@ -39,7 +49,7 @@ NodeIndex buildNodeIndex(const DataFile& data) {
 }
 
 std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number) {
-  if (number < 0 || number >= kNumbers) fatalError(errors::NumberOutOfRange, "findNode");
+  if (number < 0 || number >= kNumbers) fatalError(errors::NumberOutOfRange, Place::FindNode);
   const auto value = static_cast<std::size_t>(number);
   if (value + 1 >= index.bucketStart.size()) return std::nullopt;
   std::uint16_t& next = index.nextInBucket[value];

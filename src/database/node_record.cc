@@ -59,7 +59,7 @@ std::int16_t storedNodeNumber(std::int32_t nodeNumber) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(nodeNumber) & 0xFFFF));
 }
 
-void refuseRecordBeyondLimit(std::int64_t number, const char* place) {
+void refuseRecordBeyondLimit(std::int64_t number, Place place) {
   // Record numbers are 16 bits wide: the 32768th has none.
   if (number > MaxRecords) fatalError(errors::TooManyRecords, place);
 }

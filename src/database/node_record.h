@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
+
 inline constexpr std::size_t RecordSize = 75;
 inline constexpr std::size_t TextFieldWidth = 36;
 
@@ -15,7 +17,7 @@ inline constexpr std::int64_t MaxRecords = 32767;
 
 // Stops the run with error 63 when the record numbered `number` (from 1) would be beyond
 // MaxRecords.
-void refuseRecordBeyondLimit(std::int64_t number, const char* place);
+void refuseRecordBeyondLimit(std::int64_t number, Place place);
 
 using TextField = std::array<char, TextFieldWidth>;
 

@@ -91,7 +91,7 @@ int listDataFile(const DumpOptions& options) {
     bytes.resize(kept + kReadBytes);
     std::size_t got = 0;
     try {
-      got = readOrStop(file, bytes.data() + kept, kReadBytes, "listDataFile");
+      got = readOrStop(file, bytes.data() + kept, kReadBytes, Place::ListDataFile);
     } catch (const FatalError&) {
       const std::string reason = platform::systemReason();
       return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + reason +

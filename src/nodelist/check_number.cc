@@ -47,7 +47,7 @@ std::uint16_t crc16(std::uint16_t crc, std::string_view bytes) {
   return crc;
 }
 
-std::uint16_t computedCheckNumber(const File& file, const char* place) {
+std::uint16_t computedCheckNumber(const File& file, Place place) {
   std::vector<char> buffer(64 * 1024);
   std::uint16_t crc = 0;
   bool inFirstLine = true;

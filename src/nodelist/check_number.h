@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
 #include "base/file.h"
 
 // The five digits at the end of `firstLine` when it ends with ": " and five digits; else empty.
@@ -19,6 +20,6 @@ std::uint16_t crc16(std::uint16_t crc, std::string_view bytes);
 // The check number of the file's lines after the first, each with CR LF as the line reader
 // splits them (so LF-only and CR LF copies give the same number), up to a Ctrl-Z. Reads the
 // file from its start without moving its position.
-std::uint16_t computedCheckNumber(const File& file, const char* place);
+std::uint16_t computedCheckNumber(const File& file, Place place);
 
 #endif  // NETDELT_NODELIST_CHECK_NUMBER_H_

@@ -81,7 +81,18 @@ EntryKind entryKindOf(std::string_view line) {
   return EntryKind::Other;
 }
 
-EntrySplit splitEntry(std::string_view line) { return splitUpTo(line, 5); }
+EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber) {
+  EntrySplit split = splitUpTo(line, 5);
+  split.lineNumber = lineNumber;
+  return split;
+}
+
+void stopAtEntry(int number, Place place, const EntrySplit& split) {
+  FatalError stop{number, place};
+  stop.lineNumber = split.lineNumber;
+  stop.line = std::string(split.line);
+  throw stop;
+}
 
 EntryHead entryHead(const EntrySplit& split) {
   EntryHead head;
@@ -90,14 +101,14 @@ EntryHead entryHead(const EntrySplit& split) {
     head.nodeText = "0";
     return head;
   }
-  if (split.commas < 2) fatalError(errors::MissingField, "parseEntryHead");
+  if (split.commas < 2) stopAtEntry(errors::MissingField, Place::ParseEntryHead, split);
   head.nodeText = field(split, 0);
-  if (!readWholeNumber(head.nodeText, head.nodeNumber)) fatalError(errors::NumberOutOfRange, "parseEntryHead");
+  if (!readWholeNumber(head.nodeText, head.nodeNumber)) stopAtEntry(errors::NumberOutOfRange, Place::ParseEntryHead, split);
   return head;
 }
 
 EntryNames entryNames(const EntrySplit& split) {
-  if (split.commas < 5) fatalError(errors::MissingField, "parseEntryNames");
+  if (split.commas < 5) stopAtEntry(errors::MissingField, Place::ParseEntryNames, split);
   EntryNames names;
   names.town = field(split, 2);
   names.sysop = field(split, 3);

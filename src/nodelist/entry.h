@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/fatal_error.h"
+
 enum class EntryKind { Host, Down, Other };
 
 struct EntryHead {
@@ -35,6 +37,7 @@ struct EntrySplit {
   EntryKind kind = EntryKind::Other;
   int commas = 0;              // how many of the first five the line has
   std::size_t comma[5] = {};   // where they stand
+  std::int64_t lineNumber = 0; // of the line in its file, for the stops; 0 when not known
 };
 
 // The kind, taken from the line's first four characters in any letter case.
@@ -48,8 +51,11 @@ EntryHead parseEntryHead(std::string_view line);
 // line has fewer than five commas.
 EntryNames parseEntryNames(std::string_view line);
 
-// The line split once, for entryHead and entryNames.
-EntrySplit splitEntry(std::string_view line);
+// The line split once, for entryHead and entryNames; `lineNumber` goes into their stops.
+EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber = 0);
+
+// Stops the run with error `number` at `place`, the line and its number in the stop.
+[[noreturn]] void stopAtEntry(int number, Place place, const EntrySplit& split);
 
 // parseEntryHead and parseEntryNames of a line split once, with their stops, places included.
 // A caller that asks for the head, then looks the node up and reports it, then asks for the

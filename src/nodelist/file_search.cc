@@ -10,7 +10,7 @@ std::vector<std::string> findMatchingFiles(const std::string& pattern) {
   std::string directory, namePattern;
   platform::splitDirectory(pattern, directory, namePattern);
   std::vector<platform::DirectoryEntry> entries =
-      listDirectoryOrStop(directory, directory.empty() ? "the current directory" : directory, "findFirstFile");
+      listDirectoryOrStop(directory, directory.empty() ? "the current directory" : directory, Place::FindFirstFile);
   std::vector<std::string> names;
   for (const platform::DirectoryEntry& entry : entries) {
     if (entry.regularFile && fitsPattern(namePattern, entry.name)) names.push_back(entry.name);

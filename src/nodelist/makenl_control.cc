@@ -10,7 +10,7 @@
 std::string findMakenlControl() { return findFirstFile("makenl.ctl"); }
 
 platform::FileIdentity convertMakenlControl(const std::string& found, TemporaryName& made) {
-  const char* place = "convertMakenlControl";
+  Place place = Place::ConvertMakenlControl;
   LineSource control = openLineSource(found, place);
   platform::FileIdentity identity = identityOrStop(control.file, place);
   TextWriter copy;

@@ -17,7 +17,7 @@ constexpr char kEndOfData = 26;
 // Makes sure a byte of data is at hand unless the data is exhausted; false at the end of the
 // file or at a Ctrl-Z. The Ctrl-Z is looked for once per read, so that finding a line's end looks
 // for CR and LF only.
-bool fill(LineSource& source, const char* place) {
+bool fill(LineSource& source, Place place) {
   if (source.position < source.dataEnd) return true;
   if (source.endMarkFound) return false;
   source.position = 0;
@@ -33,7 +33,7 @@ bool fill(LineSource& source, const char* place) {
 
 // Reads the rest of the line at the position and its end, appending the line's bytes to `line`
 // unless that is null. A line that runs past the buffer is taken on from the next read.
-void readRestOfLine(LineSource& source, std::string* line, const char* place) {
+void readRestOfLine(LineSource& source, std::string* line, Place place) {
   while (fill(source, place)) {
     const char* start = source.buffer.data() + source.position;
     const char* end = source.buffer.data() + source.dataEnd;
@@ -55,7 +55,7 @@ void readRestOfLine(LineSource& source, std::string* line, const char* place) {
 
 // Appends to `line` the first bytes of the line at the position, up to `count` of them and not
 // past its end, which is left unread.
-void readLineHead(LineSource& source, std::string& line, std::size_t count, const char* place) {
+void readLineHead(LineSource& source, std::string& line, std::size_t count, Place place) {
   while (line.size() < count && fill(source, place)) {
     const char* start = source.buffer.data() + source.position;
     const char* limit = start + std::min(count - line.size(), source.dataEnd - source.position);
@@ -72,39 +72,39 @@ bool beginsWith(std::string_view line, std::string_view key) {
 
 }  // namespace
 
-LineSource openLineSource(const std::string& name, const char* place, std::size_t bufferSize) {
+LineSource openLineSource(const std::string& name, Place place, std::size_t bufferSize) {
   LineSource source;
   source.file = openFileOrStop(name, platform::OpenMode::Read, place);
   source.buffer.resize(bufferSize < 1 ? 1 : bufferSize);
   return source;
 }
 
-bool atEnd(LineSource& source, const char* place) { return !fill(source, place); }
+bool atEnd(LineSource& source, Place place) { return !fill(source, place); }
 
-bool endOfDataMarkNext(LineSource& source, const char* place) { return !fill(source, place) && source.endMarkFound; }
+bool endOfDataMarkNext(LineSource& source, Place place) { return !fill(source, place) && source.endMarkFound; }
 
-void readLine(LineSource& source, std::string& line, const char* place) {
+void readLine(LineSource& source, std::string& line, Place place) {
   line.clear();
   if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
   readRestOfLine(source, &line, place);
 }
 
-void closeLineSource(LineSource& source, const char* place) { closeFileOrStop(source.file, place); }
+void closeLineSource(LineSource& source, Place place) { closeFileOrStop(source.file, place); }
 
 NodelistReader openNodelistReader(const std::string& name, const std::string& displayName, std::size_t bufferSize) {
   NodelistReader reader;
-  reader.source = openLineSource(name, "openNodelistReader", bufferSize);
+  reader.source = openLineSource(name, Place::OpenNodelistReader, bufferSize);
   reader.displayName = displayName;
   return reader;
 }
 
-void advance(NodelistReader& reader, const char* place) {
+void advance(NodelistReader& reader, Place place) {
   readLine(reader.source, reader.currentLine, place);
   if (++reader.lineNumber == 1) reader.checkNumber = statedCheckNumber(reader.currentLine);
 }
 
 void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,
-                            const char* place) {
+                            Place place) {
   auto wanted = [&](std::string_view line) {
     return beginsWith(line, key) || (!otherKey.empty() && beginsWith(line, otherKey));
   };
@@ -160,6 +160,6 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
   }
 }
 
-void closeNodelistReader(NodelistReader& reader, const char* place) {
+void closeNodelistReader(NodelistReader& reader, Place place) {
   closeLineSource(reader.source, place);
 }

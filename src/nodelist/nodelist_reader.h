@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "base/file.h"
 
 struct LineSource {
@@ -23,28 +24,27 @@ struct LineSource {
 };
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
-LineSource openLineSource(const std::string& name, const char* place,
+LineSource openLineSource(const std::string& name, Place place,
                           std::size_t bufferSize = 64 * 1024);
 
 // True when no byte is left, or the next byte is a Ctrl-Z.
-bool atEnd(LineSource& source, const char* place);
+bool atEnd(LineSource& source, Place place);
 
 // True when the next byte is a Ctrl-Z.
-bool endOfDataMarkNext(LineSource& source, const char* place);
+bool endOfDataMarkNext(LineSource& source, Place place);
 
 // Reads the next line into `line`. Stops the run with error 62 when the data ended before a
 // single byte of a line.
-void readLine(LineSource& source, std::string& line, const char* place);
+void readLine(LineSource& source, std::string& line, Place place);
 
 // Closes the file.
-void closeLineSource(LineSource& source, const char* place);
+void closeLineSource(LineSource& source, Place place);
 
 struct NodelistReader {
   LineSource source;
   std::string currentLine;  // empty until the first advance
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
-  std::string sought;       // the start of the line the positioning looks for, while it does
   std::string checkNumber;  // the five digits that end the file's first line, if they do
   bool endedAtFileEnd = false;  // the section ended at the end of the file, not at a ";" line
 };
@@ -54,16 +54,16 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
                                   std::size_t bufferSize = 64 * 1024);
 
 // Makes the next line of the source the line in hand; error 62 when there is none.
-void advance(NodelistReader& reader, const char* place);
+void advance(NodelistReader& reader, Place place);
 
 // Makes the next line that begins with `key`, or with `otherKey` when that is not empty, the
 // line in hand, as advancing line by line until one does would. The lines passed over are
 // counted but not copied, and only their first bytes are compared: most of a nodelist lies
 // before the net's section. Error 62 when the data ends first.
 void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,
-                            const char* place);
+                            Place place);
 
 // Closes the source.
-void closeNodelistReader(NodelistReader& reader, const char* place);
+void closeNodelistReader(NodelistReader& reader, Place place);
 
 #endif  // NETDELT_NODELIST_NODELIST_READER_H_

@@ -7,10 +7,16 @@ namespace {
 
 bool beginsWith(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
 
-void advanceUntil(NodelistReader& reader, const std::string& key) {
-  reader.sought = key;
-  if (!beginsWith(reader.currentLine, key)) advanceToLineBeginning(reader, key, {}, "seekSection");
-  reader.sought.clear();
+// Moves on to the line that begins with `key` (or with `orElse`, when not empty); a file that
+// ends first stops the run with error 62, the key it sought in the stop.
+void advanceToKey(NodelistReader& reader, const std::string& key, const std::string& orElse) {
+  if (beginsWith(reader.currentLine, key)) return;
+  try {
+    advanceToLineBeginning(reader, key, orElse, Place::SeekSection);
+  } catch (FatalError& stop) {
+    stop.sought = key;
+    throw;
+  }
 }
 
 // A note (";S") or a nodelist compiler's error line (";E"): anything that begins with ";" but
@@ -19,31 +25,28 @@ bool isCommentLine(const std::string& line) { return line.size() > 1 && line[0] 
 
 }  // namespace
 
-void seekZone(NodelistReader& reader, const std::string& zone) { advanceUntil(reader, "Zone," + zone + ","); }
+void seekZone(NodelistReader& reader, const std::string& zone) { advanceToKey(reader, "Zone," + zone + ",", {}); }
 
-void seekFirstHost(NodelistReader& reader) { advanceUntil(reader, "Host,"); }
+void seekFirstHost(NodelistReader& reader) { advanceToKey(reader, "Host,", {}); }
 
 void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::string& net) {
   const std::string key = "Host," + net + ",";
   const std::string nextZone = "Zone,";
-  reader.sought = key;
-  if (!beginsWith(reader.currentLine, key)) {
-    advanceToLineBeginning(reader, key, nextZone, "seekSection");
-    // The next zone's nets are not this zone's, however alike their numbers are: following one
-    // of them would report another net's nodes and delete every real one.
-    if (beginsWith(reader.currentLine, nextZone)) {
-      throw FatalError{errors::UnexpectedEnd, "seekSection", reader.source.file.name,
-                       "net " + net + " is not in zone " + zone + " of " + reader.displayName +
-                           " (the next zone, line " + std::to_string(reader.lineNumber) +
-                           ", begins before any \"" + key + "\" line)"};
-    }
+  advanceToKey(reader, key, nextZone);
+  // The next zone's nets are not this zone's, however alike their numbers are: following one
+  // of them would report another net's nodes and delete every real one.
+  if (beginsWith(reader.currentLine, nextZone)) {
+    FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name,
+                    "net " + net + " is not in zone " + zone + " of " + reader.displayName + " (the next zone, line " +
+                        std::to_string(reader.lineNumber) + ", begins before any \"" + key + "\" line)"};
+    stop.sought = key;
+    throw stop;
   }
-  reader.sought.clear();
 }
 
 bool atSectionEnd(const NodelistReader& reader) { return reader.endedAtFileEnd || reader.currentLine == ";"; }
 
-void advanceInSection(NodelistReader& reader, const char* place) {
+void advanceInSection(NodelistReader& reader, Place place) {
   // Nodelists carry notes (";S") and a compiler's error lines (";E") inside nets: neither is a
   // node, and only the bare ";" ends the section -- or the end of the list. The last net of a
   // list is closed by comment lines and a Ctrl-Z, never by a ";"; a file that ends right after
@@ -54,7 +57,10 @@ void advanceInSection(NodelistReader& reader, const char* place) {
         reader.endedAtFileEnd = true;
         return;
       }
-      fatalFileError(errors::UnexpectedEnd, place, reader.source.file.name);
+      FatalError stop{errors::UnexpectedEnd, place, reader.source.file.name};
+      stop.lineNumber = reader.lineNumber;
+      stop.line = reader.currentLine;
+      throw stop;
     }
     advance(reader, place);
   } while (isCommentLine(reader.currentLine));

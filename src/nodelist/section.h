@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/fatal_error.h"
 #include "nodelist/nodelist_reader.h"
 
 // Moves the reader onto the line that begins "Zone," `zone` ",". Error 62 when there is none.
@@ -24,6 +25,6 @@ bool atSectionEnd(const NodelistReader& reader);
 // Moves on to the section's next line that is not a comment (a line that begins with ";" and
 // is more than ";"). At the end of the file (no byte left, or a Ctrl-Z next) the section ends
 // there when a Ctrl-Z is next or the line in hand is a comment; otherwise error 62.
-void advanceInSection(NodelistReader& reader, const char* place);
+void advanceInSection(NodelistReader& reader, Place place);
 
 #endif  // NETDELT_NODELIST_SECTION_H_

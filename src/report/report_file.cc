@@ -88,7 +88,7 @@ void putAdded(TextWriter& out, const std::string& net, const NodeRecord& record)
 }  // namespace
 
 ReportFile openReport(const std::string& name) {
-  const char* place = "openReport";
+  Place place = Place::OpenReport;
   ReportFile report;
   report.name = name;
   switch (targetKindOf(name)) {
@@ -127,7 +127,7 @@ std::string titleDateTime(const platform::LocalTime& now) {
 
 void writeReportHeader(ReportFile& report, const std::string& zone, const std::string& net,
                        const platform::LocalTime& now) {
-  const char* place = "writeReportHeader";
+  Place place = Place::WriteReportHeader;
   std::size_t length = zone.size() + net.size() + 51;
   if (length > 32767) fatalError(errors::NumberOutOfRange, place);
   writeTextLine(report.out, "LIST OF CHANGES TO ZONE " + zone + " NET " + net + "     " + titleDateTime(now), place);
@@ -165,12 +165,12 @@ void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string&
       putAdded(out, net, record);
       break;
   }
-  endTextLine(out, "writeReportLine");
+  endTextLine(out, Place::WriteReportLine);
   ++report.nodeLines;
 }
 
 void finishReport(ReportFile& report, const std::string& net) {
-  const char* place = "finishReport";
+  Place place = Place::FinishReport;
   if (report.nodeLines == 0) writeTextLine(report.out, "There have been no changes to Net " + net, place);
   flushText(report.out, place);
 }

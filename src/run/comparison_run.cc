@@ -8,6 +8,7 @@
 #include "database/node_index.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
+#include "platform/error_numbers.h"
 #include "run/command_line.h"
 #include "run/put_in_place.h"
 #include "run/warnings.h"
@@ -28,10 +29,12 @@ struct Comparison {
 // One entry line of the section. The head is taken first and the names only after the node's
 // record has been found and its status change reported: a line whose names are missing stops
 // the run with that report line already written, as it always has.
-void compareEntry(Comparison& comparison, const std::string_view line) {
+void compareEntry(Comparison& comparison, std::string_view line, std::int64_t lineNumber) {
   const std::string& net = comparison.settings.net;
-  EntrySplit split = splitEntry(line);
+  EntrySplit split = splitEntry(line, lineNumber);
   EntryHead head = entryHead(split);
+  // The index holds 16-bit numbers; the stop names the line.
+  if (head.nodeNumber < 0 || head.nodeNumber > 65535) stopAtEntry(errors::NumberOutOfRange, Place::FindNode, split);
   std::optional<std::size_t> found = findNode(comparison.index, head.nodeNumber);
   ++comparison.entries;
 
@@ -136,12 +139,12 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   Comparison comparison{report, settings, std::move(index), std::move(data.records)};
 
   while (!atSectionEnd(reader)) {
-    compareEntry(comparison, reader.currentLine);
-    advanceInSection(reader, "runComparison");
+    compareEntry(comparison, reader.currentLine, reader.lineNumber);
+    advanceInSection(reader, Place::RunComparison);
     watchSectionLine(watch, reader);
   }
   finishSection(watch, reader);
-  closeNodelistReader(reader, "runComparison");
+  closeNodelistReader(reader, Place::RunComparison);
 
   sweepUnmatched(comparison);
   warnOfAnotherNet(comparison);
@@ -152,7 +155,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   }
   reportDeleted(comparison);
   NewDataFile copy =
-      writeNewDataFile(comparison.records, temporaryNameBeside(data.file.name), "compactDataFile", data.access.mode);
+      writeNewDataFile(comparison.records, temporaryNameBeside(data.file.name), Place::CompactDataFile, data.access.mode);
   finishReport(report, settings.net);
   putInPlace(report, &copy, data);
 }

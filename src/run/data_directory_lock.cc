@@ -28,7 +28,7 @@ RunLock lockDataFileDirectory(const ArgumentList& arguments) {
     case platform::LockOutcome::Taken:
       break;
     case platform::LockOutcome::StillHeld:
-      throw FatalError{errors::FileInUse, "lockRunDirectory", "",
+      throw FatalError{errors::FileInUse, Place::LockRunDirectory, "",
                        "another netdelt run has worked in this directory for 10 seconds: run again when it has "
                        "ended"};
     case platform::LockOutcome::NotKept:

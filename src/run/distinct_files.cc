@@ -7,15 +7,15 @@
 #include "base/temporary_file.h"
 #include "platform/error_numbers.h"
 
-void addFileInUse(FilesInUse& files, const File& file, const char* place) {
+void addFileInUse(FilesInUse& files, const File& file, Place place) {
   files.identities.push_back(identityOrStop(file, place));
 }
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& name, const std::string& givenName, const char* place,
+[[noreturn]] void refuse(const std::string& name, const std::string& givenName, Place place,
                          const char* temporaryName = kTemporaryFileName) {
-  bool data = std::string_view(place) == "openDataFile";
+  bool data = place == Place::OpenDataFile;
   std::string role = data ? "data file" : "report";
   std::string shown = givenName == name ? name : givenName + " (" + name + " here)";
   throw FatalError{errors::FileInUse, place, name,
@@ -27,7 +27,7 @@ namespace {
 }  // namespace
 
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const std::string& givenName,
-                     const char* place) {
+                     Place place) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
   // temporary files renamed over themselves. The letter case of the temporary names does not
   // count: on a file system that does not tell it apart, NETDELT.$$$ is the same file; nor do

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "base/file.h"
 #include "platform/platform.h"
 
@@ -14,12 +15,12 @@ struct FilesInUse {
 };
 
 // Remembers the open file as one the run uses.
-void addFileInUse(FilesInUse& files, const File& file, const char* place);
+void addFileInUse(FilesInUse& files, const File& file, Place place);
 
 // Stops the run with error 70 when `name` is the temporary file's name, or leads to a file the
 // run already uses. `givenName` is the name as the command line gave it; where the directory
 // holds it in another letter case, as `name`, the words show both.
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const std::string& givenName,
-                     const char* place);
+                     Place place);
 
 #endif  // NETDELT_RUN_DISTINCT_FILES_H_

@@ -8,30 +8,37 @@
 
 namespace {
 
-std::string netText(const RunContext& context) { return context.zone + ":" + context.net; }
+// What the words of a stop go by: the run's settings, the source as found, and the stop itself.
+struct Stopped {
+  const FatalError& error;
+  const RunSettings& settings;
+  const std::string& sourceName;
+};
+
+std::string netText(const Stopped& stopped) { return stopped.settings.zone + ":" + stopped.settings.net; }
 
 // The source file as the user knows it: MAKENL mode reads a converted copy of MAKENL.CTL.
-std::string sourceText(const RunContext& context) {
-  return context.sourceName.empty() ? std::string(context.makenlMode ? "MAKENL.CTL" : "the nodelist")
-                                    : context.sourceName;
+std::string sourceText(const Stopped& stopped) {
+  return stopped.sourceName.empty() ? std::string(stopped.settings.makenlMode ? "MAKENL.CTL" : "the nodelist")
+                                    : stopped.sourceName;
 }
 
 // "line 12 of NODELIST.001, inside net 2:100," -- the converted MAKENL.CTL has no comment lines,
 // so its line numbers are not the control file's.
-std::string lineText(const RunContext& context) {
-  if (context.makenlMode) return "a line of " + sourceText(context) + ", inside net " + netText(context) + ",";
-  return "line " + std::to_string(context.lineNumber) + " of " + sourceText(context) + ", inside net " +
-         netText(context) + ",";
+std::string lineText(const Stopped& stopped) {
+  if (stopped.settings.makenlMode) return "a line of " + sourceText(stopped) + ", inside net " + netText(stopped) + ",";
+  return "line " + std::to_string(stopped.error.lineNumber) + " of " + sourceText(stopped) + ", inside net " +
+         netText(stopped) + ",";
 }
 
 // What the first bytes of the nodelist say about why no line of it was found.
-std::string whatTheSourceIs(const RunContext& context) {
-  if (context.sourceName.empty()) return "";
-  std::string head = readFileHead(context.sourceName, 64 * 1024);
+std::string whatTheSourceIs(const Stopped& stopped) {
+  if (stopped.sourceName.empty()) return "";
+  std::string head = readFileHead(stopped.sourceName, 64 * 1024);
   auto startsWith = [&head](std::string_view magic, std::size_t at = 0) {
     return head.size() >= at + magic.size() && std::string_view(head).substr(at, magic.size()) == magic;
   };
-  const std::string& name = context.sourceName;
+  const std::string& name = stopped.sourceName;
   if (startsWith("PK\x03\x04")) return name + " is a zip archive, not a nodelist: unpack it";
   if (startsWith("Rar!")) return name + " is a RAR archive, not a nodelist: unpack it";
   if (startsWith("7z\xbc\xaf\x27\x1c")) return name + " is a 7-Zip archive, not a nodelist: unpack it";
@@ -44,18 +51,18 @@ std::string whatTheSourceIs(const RunContext& context) {
   return "";
 }
 
-std::string explainPositioning(const RunContext& context) {
-  if (std::string archive = whatTheSourceIs(context); !archive.empty()) return archive;
-  const std::string& sought = context.sought;
-  if (context.makenlMode) {
-    return sourceText(context) + " has no line that begins \"Host,\": the net's Host line must be in it";
+std::string explainPositioning(const Stopped& stopped) {
+  if (std::string archive = whatTheSourceIs(stopped); !archive.empty()) return archive;
+  const std::string& sought = stopped.error.sought;
+  if (stopped.settings.makenlMode) {
+    return sourceText(stopped) + " has no line that begins \"Host,\": the net's Host line must be in it";
   }
   if (sought.rfind("Zone,", 0) == 0) {
-    return sourceText(context) + " has no line \"" + sought + "\": check the zone of " + netText(context) +
+    return sourceText(stopped) + " has no line \"" + sought + "\": check the zone of " + netText(stopped) +
            ", or whether this is the whole nodelist";
   }
-  return sourceText(context) + " has no line \"" + sought + "\" after \"Zone," + context.zone +
-         ",\": check the net of " + netText(context);
+  return sourceText(stopped) + " has no line \"" + sought + "\" after \"Zone," + stopped.settings.zone +
+         ",\": check the net of " + netText(stopped);
 }
 
 // The words for a failing operation on a file, by the error number alone.
@@ -100,52 +107,44 @@ std::string explainFileError(int number, const std::string& file) {
 
 }  // namespace
 
-std::string explainFatalError(const FatalError& error, const RunContext& context) {
-  const std::string& place = error.place;
-  const std::string& data = context.dataFileName;
+std::string explainFatalError(const FatalError& error, const RunSettings& settings, const std::string& sourceName) {
+  const Stopped stopped{error, settings, sourceName};
+  const Place place = error.place;
+  const std::string& data = settings.dataFileName;
   switch (error.number) {
     case errors::MissingField:
-      if (place == "parseEntryHead") {
-        return lineText(context) + " has no node number between two commas: " + quotedLine(context.currentLine);
+      if (place == Place::ParseEntryHead) {
+        return lineText(stopped) + " has no node number between two commas: " + quotedLine(error.line);
       }
-      return lineText(context) + " has fewer than five commas: " + quotedLine(context.currentLine);
+      return lineText(stopped) + " has fewer than five commas: " + quotedLine(error.line);
     case errors::NumberOutOfRange:
-      if (place == "writeReportHeader") {
-        return "zone and net " + quotedLine(netText(context)) + " are too long for the report's title";
+      if (place == Place::WriteReportHeader) {
+        return "zone and net " + quotedLine(netText(stopped)) + " are too long for the report's title";
       }
-      if (place == "findNode" || place == "buildDatabase") {
-        return lineText(context) + " has a node number outside 0 to 65535: " + quotedLine(context.currentLine);
+      if (place == Place::FindNode || place == Place::BuildDatabase) {
+        return lineText(stopped) + " has a node number outside 0 to 65535: " + quotedLine(error.line);
       }
-      return lineText(context) + " has a node number beyond any range: " + quotedLine(context.currentLine);
+      return lineText(stopped) + " has a node number beyond any range: " + quotedLine(error.line);
     case errors::OutOfMemory:
-      return "memory ran out: a line of " + sourceText(context) + " may be too long to hold";
-    case errors::UnusableDataFile:
-      if (context.dataLength >= 0 && context.dataLength < static_cast<std::int64_t>(RecordSize)) {
-        return data + " is " + std::to_string(context.dataLength) + " bytes long, less than one 75-byte record: "
-               "it is no data file of this program; move it away, and the next run builds a new one";
-      }
-      return data + " holds " + std::to_string(context.dataLength / static_cast<std::int64_t>(RecordSize)) +
-             " records, more than the " + std::to_string(MaxRecords) + " a data file may hold: it is no data "
-             "file of this program; move it away, and the next run builds a new one";
+      return "memory ran out: a line of " + sourceText(stopped) + " may be too long to hold";
     case errors::TooManyRecords:
-      return "net " + netText(context) + " would need more than " + std::to_string(MaxRecords) +
-             " records, the most a data file holds; " + (data.empty() ? "the data file" : data) +
-             " is unchanged";
+      return "net " + netText(stopped) + " would need more than " + std::to_string(MaxRecords) +
+             " records, the most a data file holds; " + data + " is unchanged";
     case errors::UnexpectedEnd:
-      if (place == "seekSection") return explainPositioning(context);
-      if (!data.empty() && error.file == data) {
+      if (place == Place::SeekSection) return explainPositioning(stopped);
+      if (error.file == data) {
         return data + " gave fewer bytes than its length: another program changed it during the run; run again";
       }
-      if (context.inSection) {
-        return sourceText(context) + " ends inside net " + netText(context) + " after line " +
-               std::to_string(context.lineNumber) + ", with no \";\" line and no end-of-file mark: it may be cut "
+      if (place == Place::RunComparison || place == Place::BuildDatabase) {
+        return sourceText(stopped) + " ends inside net " + netText(stopped) + " after line " +
+               std::to_string(error.lineNumber) + ", with no \";\" line and no end-of-file mark: it may be cut "
                "short; fetch it again";
       }
       break;
     case errors::FileInUse:
       break;
     case errors::AccessDenied:
-      if (place == "openDataFile") {
+      if (place == Place::OpenDataFile) {
         return "the data file " + error.file + " is not a plain file that may be written (a device, a pipe, a "
                "directory, a read-only file): name a data file with D";
       }
@@ -155,7 +154,7 @@ std::string explainFatalError(const FatalError& error, const RunContext& context
     default:
       break;
   }
-  if (error.file.empty()) return "error " + std::to_string(error.number) + " in " + place;
+  if (error.file.empty()) return "error " + std::to_string(error.number) + " in " + placeName(place);
   return explainFileError(error.number, error.file);
 }
 

@@ -8,23 +8,11 @@
 #include <string_view>
 
 #include "base/fatal_error.h"
+#include "run/command_line.h"
 
-// Where the run stood when it stopped, as far as the words about a stop need it.
-struct RunContext {
-  bool makenlMode = false;
-  std::string zone, net;        // as typed, once taken from the command line
-  std::string sourceName;       // the nodelist as found, or MAKENL.CTL as found
-  std::string dataFileName;     // once known
-  std::int64_t dataLength = -1; // in bytes, once the data file is open
-  std::string reportFileName;   // once known
-  bool inSection = false;       // the Host line has been found
-  std::int64_t lineNumber = 0;  // of the source's line in hand
-  std::string currentLine;      // the source's line in hand
-  std::string sought;           // the line the positioning looked for, when it stopped there
-};
-
-// The words for `error` (without the "netdelt: " in front).
-std::string explainFatalError(const FatalError& error, const RunContext& context);
+// The words for `error` (without the "netdelt: " in front), from what the stop carries and the
+// run's settings; `sourceName` is the nodelist or MAKENL.CTL as found, empty before.
+std::string explainFatalError(const FatalError& error, const RunSettings& settings, const std::string& sourceName);
 
 // The start of a line in double quotes, "..." after it when it is longer.
 std::string quotedLine(std::string_view text);

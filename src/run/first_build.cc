@@ -12,7 +12,7 @@
 #include "run/put_in_place.h"
 
 void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, SectionWatch& watch) {
-  const char* place = "buildDatabase";
+  Place place = Place::BuildDatabase;
   const RunSettings& settings = watch.settings;
   printLine("Creating new data file");
   std::vector<NodeRecord> records;
@@ -20,12 +20,12 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   // records are never moved as they grow.
   records.reserve(static_cast<std::size_t>(MaxRecords));
   while (!atSectionEnd(reader)) {
-    EntrySplit split = splitEntry(reader.currentLine);
+    EntrySplit split = splitEntry(reader.currentLine, reader.lineNumber);
     EntryHead head = entryHead(split);
     // Every later run looks each number up, and refuses one outside 16 bits: a record of such
     // a number would stop every run after this one.
     if (head.kind != EntryKind::Host && (head.nodeNumber < 0 || head.nodeNumber > 65535)) {
-      fatalError(errors::NumberOutOfRange, place);
+      stopAtEntry(errors::NumberOutOfRange, place, split);
     }
     EntryNames names = entryNames(split);
     refuseRecordBeyondLimit(static_cast<std::int64_t>(records.size()) + 1, place);
@@ -40,8 +40,8 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
     watchSectionLine(watch, reader);
   }
   finishSection(watch, reader);
-  closeNodelistReader(reader, "finishRun");
-  flushText(report.out, "finishRun");
+  closeNodelistReader(reader, Place::FinishRun);
+  flushText(report.out, Place::FinishRun);
   NewDataFile copy = writeNewDataFile(records, temporaryNameBeside(data.file.name), place, data.access.mode);
   putInPlace(report, &copy, data);
 }

@@ -8,13 +8,13 @@ void putInPlace(ReportFile& report, NewDataFile* copy, DataFile& data) {
   // then fail, the new report stands beside the old data file and the next run reports the
   // same changes again; the other way round a week's report could be lost with the data file
   // already past it.
-  const char* reportPlace = "replaceReport";
+  Place reportPlace = Place::ReplaceReport;
   flushText(report.out, reportPlace);
   if (report.replacesReport) setAccessOrStop(report.out.file, report.access, reportPlace);
   syncFileOrStop(report.out.file, reportPlace);
   closeFileOrStop(report.out.file, reportPlace);
 
-  const char* dataPlace = "replaceDataFile";
+  Place dataPlace = Place::ReplaceDataFile;
   if (copy) {
     setAccessOrStop(copy->file, data.access, dataPlace);
     syncFileOrStop(copy->file, dataPlace);

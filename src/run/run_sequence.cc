@@ -103,13 +103,20 @@ std::string optionOrDefaultName(const ArgumentList& arguments, char letter, cons
   given = *option;
   // Windows finds a name in any letter case by itself.
   if (platform::namesIgnoreCase()) return given;
-  return resolveNameInAnyCase(given, "resolveNameInAnyCase");
+  return resolveNameInAnyCase(given, Place::ResolveNameInAnyCase);
+}
+
+// Memory that ran out, as a stop with its words.
+FatalError outOfMemory(const RunSettings& settings, const std::string& sourceName) {
+  FatalError error{errors::OutOfMemory, Place::Memory};
+  error.detail = explainFatalError(error, settings, sourceName);
+  return error;
 }
 
 // The net's source: MAKENL.CTL converted into its copy (named in `makenlCopy`), or the nodelist
 // chosen among the matches; then zone and net from the command line, and `reader` on the net's
 // Host line (a stop on the way leaves it where it stopped).
-void openSource(const ArgumentList& arguments, RunSettings& settings, RunContext& context, FilesInUse& inUse,
+void openSource(const ArgumentList& arguments, RunSettings& settings, std::string& sourceName, FilesInUse& inUse,
                 TemporaryName& makenlCopy, NodelistReader& reader) {
   if (settings.makenlMode) {
     printLine("Processing MAKENL.CTL . . .");
@@ -120,7 +127,7 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, RunContext
       endRun(1, "no file MAKENL.CTL here, in any letter case: MAKENL mode reads the net's control file from "
                 "the current directory");
     }
-    context.sourceName = control;
+    sourceName = control;
     inUse.identities.push_back(convertMakenlControl(control, makenlCopy));
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
@@ -128,13 +135,11 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, RunContext
     printLine("Processing nodelist . . .");
     settings.nodelistBaseName = findOptionValue(arguments, 'N');
     std::string name = chooseNodelist(settings.nodelistBaseName);
-    context.sourceName = name;
+    sourceName = name;
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(name, name);
   }
-  context.zone = settings.zone;
-  context.net = settings.net;
-  addFileInUse(inUse, reader.source.file, "openNodelistReader");
+  addFileInUse(inUse, reader.source.file, Place::OpenNodelistReader);
   if (settings.makenlMode) {
     printLine("Reading nodelist  . . .");
     seekFirstHost(reader);
@@ -143,7 +148,6 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, RunContext
     printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
     seekHostInZone(reader, settings.zone, settings.net);
   }
-  context.inSection = true;
 }
 
 // The data file and the report's copy, each name first checked against the files the run uses.
@@ -152,50 +156,49 @@ struct Outputs {
   ReportFile report;
 };
 
-Outputs openOutputs(const ArgumentList& arguments, RunSettings& settings, RunContext& context, FilesInUse& inUse) {
+Outputs openOutputs(const ArgumentList& arguments, RunSettings& settings, FilesInUse& inUse) {
   std::string given;
   settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat", given);
-  context.dataFileName = settings.dataFileName;
   printLine("Reading datafile " + upperCase(given));
-  refuseFileInUse(inUse, settings.dataFileName, given, "openDataFile");
+  refuseFileInUse(inUse, settings.dataFileName, given, Place::OpenDataFile);
   DataFile data = openDataFile(settings.dataFileName);
-  context.dataLength = static_cast<std::int64_t>(data.length);
-  addFileInUse(inUse, data.file, "openDataFile");
+  addFileInUse(inUse, data.file, Place::OpenDataFile);
 
   settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt", given);
-  context.reportFileName = settings.reportFileName;
   printLine("Writing file " + upperCase(given));
-  refuseFileInUse(inUse, settings.reportFileName, given, "openReport");
+  refuseFileInUse(inUse, settings.reportFileName, given, Place::OpenReport);
   return {std::move(data), openReport(settings.reportFileName)};
 }
 
 // Everything between the banner and the elapsed-time line; the files it opens are closed, and
-// the temporary files it made removed, when it returns or when a stop unwinds through it.
-// `context` follows the run for the words that explain a stop.
-void processNet(const ArgumentList& arguments, RunContext& context) {
+// the temporary files it made removed, when it returns or when a stop unwinds through it. A
+// stop leaves with its words: what the stop carries, told with the run's settings.
+void processNet(const ArgumentList& arguments) {
   RunSettings settings;
   settings.makenlMode = hasMakenlToken(arguments);
-  context.makenlMode = settings.makenlMode;
+  std::string sourceName;
   // Declared before every file, so that it is removed after they are closed: the converted
   // MAKENL.CTL never outlives the run, however the run ends.
   TemporaryName makenlCopy;
-  FilesInUse inUse;
-  NodelistReader reader;
   try {
-    openSource(arguments, settings, context, inUse, makenlCopy, reader);
-    SectionWatch watch{settings, context.sourceName};
+    FilesInUse inUse;
+    NodelistReader reader;
+    openSource(arguments, settings, sourceName, inUse, makenlCopy, reader);
+    SectionWatch watch{settings, sourceName};
     if (settings.makenlMode) checkMakenlHost(watch, reader);
-    Outputs outputs = openOutputs(arguments, settings, context, inUse);
+    Outputs outputs = openOutputs(arguments, settings, inUse);
     if (outputs.data.length == 0) {
       buildDatabase(outputs.data, reader, outputs.report, watch);
     } else {
       runComparison(outputs.data, reader, outputs.report, watch, platform::localTime());
     }
-  } catch (FatalError&) {
-    context.lineNumber = reader.lineNumber;
-    context.currentLine = reader.currentLine;
-    context.sought = reader.sought;
+  } catch (FatalError& error) {
+    if (error.detail.empty()) error.detail = explainFatalError(error, settings, sourceName);
     throw;
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory(settings, sourceName);
+  } catch (const std::length_error&) {
+    throw outOfMemory(settings, sourceName);
   }
 }
 
@@ -259,23 +262,15 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
     return 0;
   }
   if (isVersionRequest(arguments)) return 0;
-  RunContext context;
   try {
     // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.
     RunLock lock = lockDataFileDirectory(arguments);
-    processNet(arguments, context);
+    processNet(arguments);
   } catch (FatalError& error) {
-    if (error.detail.empty()) error.detail = explainFatalError(error, context);
+    // A stop before the run has settings (the lock) is told by its file alone.
+    if (error.detail.empty()) error.detail = explainFatalError(error, RunSettings{}, "");
     throw;
-  } catch (const std::bad_alloc&) {
-    FatalError error{errors::OutOfMemory, "memory", "", ""};
-    error.detail = explainFatalError(error, context);
-    throw error;
-  } catch (const std::length_error&) {
-    FatalError error{errors::OutOfMemory, "memory", "", ""};
-    error.detail = explainFatalError(error, context);
-    throw error;
   }
   printLine("Elapsed:" + elapsedText(platform::monotonicSeconds() - start) + " seconds");
   printError(takeWarningLines());

@@ -48,7 +48,7 @@ void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
 
 void finishSection(const SectionWatch& watch, const NodelistReader& reader) {
   if (!reader.endedAtFileEnd || watch.settings.makenlMode || reader.checkNumber.empty()) return;
-  std::uint16_t computed = computedCheckNumber(reader.source.file, "finishSection");
+  std::uint16_t computed = computedCheckNumber(reader.source.file, Place::FinishSection);
   if (fiveDigits(computed) == reader.checkNumber) return;
   warn(watch.sourceName + " says its check number is " + reader.checkNumber + ", its lines give " +
        fiveDigits(computed) + ": it may be cut short or changed");

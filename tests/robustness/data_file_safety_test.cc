@@ -154,7 +154,7 @@ TEST(DataFileSafety, ADataFileThatIsNoPlainFileIsRefusedWithError75) {
 TEST(DataFileSafety, ANodelistThatTurnsOutToBeAPipeIsRefusedWithoutBlocking) {
   ScratchDir directory;
   ASSERT_EQ(::mkfifo(directory.file("NODELIST.001").c_str(), 0600), 0);
-  FatalError error = stopOf([&] { openLineSource(directory.file("NODELIST.001"), "openNodelistReader"); });
+  FatalError error = stopOf([&] { openLineSource(directory.file("NODELIST.001"), Place::OpenNodelistReader); });
   EXPECT_EQ(error.number, 75);
 }
 

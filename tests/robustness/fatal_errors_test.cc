@@ -472,7 +472,7 @@ TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
   ASSERT_EQ(std::remove(directory.file("NODELIST.001").c_str()), 0);
   FatalError error = stopOf([&] { openNodelistReader(directory.file("NODELIST.001"), "NODELIST.001"); });
   EXPECT_EQ(error.number, 53);
-  EXPECT_EQ(error.place, "openNodelistReader");
+  EXPECT_EQ(error.place, Place::OpenNodelistReader);
 
   // The whole program, with the open of the found file (glibc's openat) answered as for a
   // vanished file.

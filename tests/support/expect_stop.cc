@@ -9,5 +9,5 @@ FatalError stopOf(const std::function<void()>& call) {
     return error;
   }
   ADD_FAILURE() << "the call did not stop the run";
-  return FatalError{0, "", "", ""};
+  return FatalError{};
 }
