@@ -41,10 +41,9 @@ void refuseForeignStatus(unsigned char status, std::int64_t number, const std::s
 
 }  // namespace
 
-bool looksLikeDataFile(const std::string& name, std::int64_t& records) {
+bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place place) {
   File file;
   if (!openToLookAt(name, file)) return false;
-  Place place = Place::OpenReport;
   std::uint64_t length = fileSizeOrStop(file, place);
   if (length < RecordSize) return false;
   constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;

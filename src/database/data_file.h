@@ -31,7 +31,8 @@ DataFile openDataFile(const std::string& name, Place place = Place::OpenDataFile
 // True when `name` is a plain file (links followed) of at least one whole record whose every
 // whole record has a status byte this program writes: a data file, as far as can be told.
 // `records` is then its number of whole records.
-bool looksLikeDataFile(const std::string& name, std::int64_t& records);
+// A read that fails stops the run at `place`.
+bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place place);
 
 // Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);

@@ -5,12 +5,6 @@
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
-namespace {
-
-constexpr std::int64_t kNumbers = 65536;
-
-}  // namespace
-
 NodeIndex buildNodeIndex(const DataFile& data) {
   const std::string& name = data.file.name;
   const std::string cure = ": it is no data file of this program; move it away, and the next run builds a new one";
@@ -49,7 +43,7 @@ NodeIndex buildNodeIndex(const DataFile& data) {
 }
 
 std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number) {
-  if (number < 0 || number >= kNumbers) fatalError(errors::NumberOutOfRange, Place::FindNode);
+  if (!isIndexedNumber(number)) fatalError(errors::NumberOutOfRange, Place::FindNode);
   const auto value = static_cast<std::size_t>(number);
   if (value + 1 >= index.bucketStart.size()) return std::nullopt;
   std::uint16_t& next = index.nextInBucket[value];

@@ -28,6 +28,9 @@ struct NodeIndex {
 // file without a whole record or with more than 32767 records.
 NodeIndex buildNodeIndex(const DataFile& data);
 
+// True when `number` is one a record can be found by: 0 to 65535.
+inline bool isIndexedNumber(std::int64_t number) { return number >= 0 && number <= 65535; }
+
 // The first unhandled record holding `number`; none when no unhandled record does. Error 6
 // outside 0..65535.
 std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number);

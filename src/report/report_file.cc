@@ -97,7 +97,7 @@ ReportFile openReport(const std::string& name) {
     case platform::PathKind::Regular: {
       // O and D swapped, or O naming the database of another net: a report would destroy it.
       std::int64_t records = 0;
-      if (looksLikeDataFile(name, records)) {
+      if (looksLikeDataFile(name, records, place)) {
         throw FatalError{errors::FileInUse, place, name,
                          name + " looks like a data file (" + std::to_string(records) +
                              (records == 1 ? " record" : " records") +

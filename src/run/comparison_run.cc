@@ -34,7 +34,7 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
   EntrySplit split = splitEntry(line, lineNumber);
   EntryHead head = entryHead(split);
   // The index holds 16-bit numbers; the stop names the line.
-  if (head.nodeNumber < 0 || head.nodeNumber > 65535) stopAtEntry(errors::NumberOutOfRange, Place::FindNode, split);
+  if (!isIndexedNumber(head.nodeNumber)) stopAtEntry(errors::NumberOutOfRange, Place::FindNode, split);
   std::optional<std::size_t> found = findNode(comparison.index, head.nodeNumber);
   ++comparison.entries;
 

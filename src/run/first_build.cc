@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
 #include "database/compaction.h"
+#include "database/node_index.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
@@ -24,7 +25,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
     EntryHead head = entryHead(split);
     // Every later run looks each number up, and refuses one outside 16 bits: a record of such
     // a number would stop every run after this one.
-    if (head.kind != EntryKind::Host && (head.nodeNumber < 0 || head.nodeNumber > 65535)) {
+    if (head.kind != EntryKind::Host && !isIndexedNumber(head.nodeNumber)) {
       stopAtEntry(errors::NumberOutOfRange, place, split);
     }
     EntryNames names = entryNames(split);
