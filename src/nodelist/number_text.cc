@@ -39,20 +39,8 @@ bool readBasedInteger(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-}  // namespace
-
-bool readWholeNumber(std::string_view text, std::int32_t& value) {
-  // Plain digits, as nearly every node number is written: nothing to round, and nine digits
-  // always fit.
-  if (!text.empty() && text.size() <= 9) {
-    std::int32_t plain = 0;
-    std::size_t k = 0;
-    while (k < text.size() && isDigit(text[k])) plain = plain * 10 + (text[k++] - '0');
-    if (k == text.size()) {
-      value = plain;
-      return true;
-    }
-  }
+// Any number readWholeNumber reads: blanks, sign, point, exponent, rounding, other bases.
+[[gnu::noinline]] bool readAnyNumber(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
   text.remove_prefix(i);
@@ -120,4 +108,21 @@ bool readWholeNumber(std::string_view text, std::int32_t& value) {
   if (signedWhole < kLowest || signedWhole > kHighest) return false;
   value = static_cast<std::int32_t>(signedWhole);
   return true;
+}
+
+}  // namespace
+
+bool readWholeNumber(std::string_view text, std::int32_t& value) {
+  // Plain digits, as nearly every node number is written: nothing to round, and nine digits
+  // always fit. The rest is read apart, so that these take a few instructions each.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t plain = 0;
+    std::size_t k = 0;
+    while (k < text.size() && isDigit(text[k])) plain = plain * 10 + (text[k++] - '0');
+    if (k == text.size()) {
+      value = plain;
+      return true;
+    }
+  }
+  return readAnyNumber(text, value);
 }

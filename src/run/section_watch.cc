@@ -29,10 +29,12 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
        "'s of " + netText(watch.settings) + ": its nodes are read as net " + watch.settings.net + "'s");
 }
 
-void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
+namespace {
+
+// The warning for the section's line in hand, when it begins with HOST, ZONE or REGI in any
+// case. Kept apart from the look at every line, which then costs a few instructions.
+[[gnu::cold, gnu::noinline]] void warnOfStrayLine(SectionWatch& watch, const NodelistReader& reader) {
   const std::string& line = reader.currentLine;
-  if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd) return;
-  // Looked at for every line of the section: the four capitals are made in place.
   char capitals[4];
   for (int k = 0; k < 4; ++k) capitals[k] = static_cast<char>(upperCaseByte(static_cast<unsigned char>(line[k])));
   std::string_view keyword(capitals, 4);
@@ -44,6 +46,17 @@ void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
                           : "line " + std::to_string(reader.lineNumber) + " of " + watch.sourceName;
   warn(where + ", inside net " + netText(watch.settings) + ", begins another net or region (" + quotedLine(line) +
        "): no \";\" line ends net " + net + " before it, so its nodes are read as net " + net + "'s");
+}
+
+}  // namespace
+
+void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
+  const std::string& line = reader.currentLine;
+  if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd) return;
+  // Nearly every line is a node's, settled by its first byte: only H, Z and R, of either case,
+  // become the first capital of HOST, ZONE or REGI.
+  const char folded = static_cast<char>(line[0] | 0x20);
+  if (folded == 'h' || folded == 'z' || folded == 'r') warnOfStrayLine(watch, reader);
 }
 
 void finishSection(const SectionWatch& watch, const NodelistReader& reader) {
