@@ -9,11 +9,11 @@ namespace {
 // Records handed to the file in one request: 64 KB.
 constexpr std::size_t kCopyChunk = 65536 / RecordSize * RecordSize;
 
-void writeOut(const File& copy, std::uint64_t& written, std::vector<unsigned char>& out, Place place) {
-  if (out.empty()) return;
-  writeAtOrStop(copy, written, out.data(), out.size(), place);
-  written += out.size();
-  out.clear();
+void writeOut(const File& copy, std::uint64_t& written, const unsigned char* bytes, std::size_t& filled, Place place) {
+  if (filled == 0) return;
+  writeAtOrStop(copy, written, bytes, filled, place);
+  written += filled;
+  filled = 0;
 }
 
 }  // namespace
@@ -24,18 +24,19 @@ NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::
   made.file = createTemporaryFile(temporaryName, place, permissions);
   made.name = TemporaryName(temporaryName);
   const File& copy = made.file;
-  std::vector<unsigned char> out;
-  out.reserve(kCopyChunk);
+  // Each record is put together where it goes in the chunk.
+  std::vector<unsigned char> out(kCopyChunk);
+  std::size_t filled = 0;
   std::uint64_t written = 0;
   std::int64_t kept = 0;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   for (const NodeRecord& record : records) {
     if (record.status == removed) continue;
     refuseRecordBeyondLimit(++kept, place);
-    RecordBytes bytes = encodeRecord(record);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    if (out.size() >= kCopyChunk) writeOut(copy, written, out, place);
+    encodeRecordAt(record, out.data() + filled);
+    filled += RecordSize;
+    if (filled == kCopyChunk) writeOut(copy, written, out.data(), filled, place);
   }
-  writeOut(copy, written, out, place);
+  writeOut(copy, written, out.data(), filled, place);
   return made;
 }

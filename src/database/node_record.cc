@@ -6,14 +6,18 @@
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
-RecordBytes encodeRecord(const NodeRecord& record) {
-  RecordBytes bytes;
+void encodeRecordAt(const NodeRecord& record, unsigned char* bytes) {
   std::uint16_t number = static_cast<std::uint16_t>(record.nodeNumber);
   bytes[0] = record.status;
   bytes[1] = static_cast<unsigned char>(number & 0xFF);
   bytes[2] = static_cast<unsigned char>(number >> 8);
-  std::memcpy(bytes.data() + 3, record.sysop.data(), TextFieldWidth);
-  std::memcpy(bytes.data() + 3 + TextFieldWidth, record.town.data(), TextFieldWidth);
+  std::memcpy(bytes + 3, record.sysop.data(), TextFieldWidth);
+  std::memcpy(bytes + 3 + TextFieldWidth, record.town.data(), TextFieldWidth);
+}
+
+RecordBytes encodeRecord(const NodeRecord& record) {
+  RecordBytes bytes;
+  encodeRecordAt(record, bytes.data());
   return bytes;
 }
 

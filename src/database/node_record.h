@@ -36,6 +36,8 @@ struct NodeRecord {
 using RecordBytes = std::array<unsigned char, RecordSize>;
 
 RecordBytes encodeRecord(const NodeRecord& record);
+// The record's 75 bytes at `bytes`.
+void encodeRecordAt(const NodeRecord& record, unsigned char* bytes);
 NodeRecord decodeRecord(const unsigned char* bytes);
 
 // `text` in a field: its first 36 characters, blanks after them.

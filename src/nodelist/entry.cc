@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/fatal_error.h"
+#include "base/upper_case.h"
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
 
@@ -57,13 +58,6 @@ EntrySplit splitUpTo(std::string_view line, int commas) {
   return split;
 }
 
-// The four bytes of `word` as one number, in the order memcpy gives them.
-std::uint32_t fourBytes(const char* word) {
-  std::uint32_t value;
-  std::memcpy(&value, word, 4);
-  return value;
-}
-
 // The text between comma `k` and comma `k + 1` (counted from 0).
 std::string_view field(const EntrySplit& split, int k) {
   return split.line.substr(split.comma[k] + 1, split.comma[k + 1] - split.comma[k] - 1);
@@ -73,9 +67,7 @@ std::string_view field(const EntrySplit& split, int k) {
 
 EntryKind entryKindOf(std::string_view line) {
   if (line.size() < 4) return EntryKind::Other;
-  // Setting bit 5 of each byte folds an ASCII capital onto its small letter and no other byte
-  // onto a letter of "host" or "down", so this is the same as comparing the capitals.
-  const std::uint32_t word = fourBytes(line.data()) | 0x20202020u;
+  const std::uint32_t word = foldedFourBytes(line.data());
   if (word == fourBytes("host")) return EntryKind::Host;
   if (word == fourBytes("down")) return EntryKind::Down;
   return EntryKind::Other;

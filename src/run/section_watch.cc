@@ -31,14 +31,10 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
 
 namespace {
 
-// The warning for the section's line in hand, when it begins with HOST, ZONE or REGI in any
-// case. Kept apart from the look at every line, which then costs a few instructions.
+// The warning for the section's line in hand, which begins with HOST, ZONE or REGI. Kept apart
+// from the look at every line, which then costs a few instructions.
 [[gnu::cold, gnu::noinline]] void warnOfStrayLine(SectionWatch& watch, const NodelistReader& reader) {
   const std::string& line = reader.currentLine;
-  char capitals[4];
-  for (int k = 0; k < 4; ++k) capitals[k] = static_cast<char>(upperCaseByte(static_cast<unsigned char>(line[k])));
-  std::string_view keyword(capitals, 4);
-  if (keyword != "HOST" && keyword != "ZONE" && keyword != "REGI") return;
   watch.strayLineSeen = true;
   const std::string& net = watch.settings.net;
   std::string where = watch.settings.makenlMode
@@ -53,10 +49,11 @@ namespace {
 void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
   const std::string& line = reader.currentLine;
   if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd) return;
-  // Nearly every line is a node's, settled by its first byte: only H, Z and R, of either case,
-  // become the first capital of HOST, ZONE or REGI.
-  const char folded = static_cast<char>(line[0] | 0x20);
-  if (folded == 'h' || folded == 'z' || folded == 'r') warnOfStrayLine(watch, reader);
+  // Four bytes compared at once: this runs for every line of the section.
+  const std::uint32_t word = foldedFourBytes(line.data());
+  if (word == fourBytes("host") || word == fourBytes("zone") || word == fourBytes("regi")) {
+    warnOfStrayLine(watch, reader);
+  }
 }
 
 void finishSection(const SectionWatch& watch, const NodelistReader& reader) {
