@@ -60,6 +60,17 @@ bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place pla
   return true;
 }
 
+void appendRecord(std::vector<NodeRecord>& records, std::size_t& prepared, const NodeRecord& record) {
+  // 256 KB: a small net's run asks for few pages it never fills.
+  constexpr std::size_t kStretch = 256 * 1024 / sizeof(NodeRecord);
+  if (records.size() == prepared && prepared < records.capacity()) {
+    const std::size_t stretch = std::min(kStretch, records.capacity() - prepared);
+    platform::prepareMemory(records.data() + prepared, stretch * sizeof(NodeRecord));
+    prepared += stretch;
+  }
+  records.push_back(record);
+}
+
 std::int64_t recordCount(const DataFile& data) {
   return static_cast<std::int64_t>(data.length / RecordSize);
 }

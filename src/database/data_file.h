@@ -34,6 +34,11 @@ DataFile openDataFile(const std::string& name, Place place = Place::OpenDataFile
 // A read that fails stops the run at `place`.
 bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place place);
 
+// Appends `record` to records whose room was reserved ahead. That room gets its pages a stretch
+// at a time, ahead of the records that fill it, rather than one fault per page; `prepared` is
+// how many records' room has its pages, and grows with them.
+void appendRecord(std::vector<NodeRecord>& records, std::size_t& prepared, const NodeRecord& record);
+
 // Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);
 

@@ -22,6 +22,7 @@ struct Comparison {
   const RunSettings& settings;
   NodeIndex index;
   std::vector<NodeRecord> records;
+  std::size_t prepared = 0;  // records whose room has its pages: the file's were read into them
   // For the warning that the data file may be another net's.
   std::int64_t entries = 0, newNodes = 0, disappeared = 0;
 };
@@ -46,7 +47,7 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     EntryNames names = entryNames(split);
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
-    comparison.records.push_back(record);
+    appendRecord(comparison.records, comparison.prepared, record);
     ++comparison.newNodes;
     writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
     return;
@@ -137,6 +138,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   NodeIndex index = buildNodeIndex(data);
   writeReportHeader(report, settings.zone, settings.net, now);
   Comparison comparison{report, settings, std::move(index), std::move(data.records)};
+  comparison.prepared = comparison.records.size();
 
   while (!atSectionEnd(reader)) {
     compareEntry(comparison, reader.currentLine, reader.lineNumber);

@@ -20,6 +20,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   // Room for as many records as a data file holds: pages never written cost nothing, and the
   // records are never moved as they grow.
   records.reserve(static_cast<std::size_t>(MaxRecords));
+  std::size_t prepared = 0;
   while (!atSectionEnd(reader)) {
     EntrySplit split = splitEntry(reader.currentLine, reader.lineNumber);
     EntryHead head = entryHead(split);
@@ -35,7 +36,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
     record.nodeNumber = storedNodeNumber(head.nodeNumber);
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
-    records.push_back(record);
+    appendRecord(records, prepared, record);
     writeReportLine(report, ReportLineKind::Added, settings.net, record);
     advanceInSection(reader, place);
     watchSectionLine(watch, reader);
