@@ -107,9 +107,9 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   writeBytes(dir.file("data"), two + "0123456789");
   DataFile data = openDataFile(dir.file("data"));
   EXPECT_EQ(recordCount(data), 2);
-  std::vector<NodeRecord> records = readAllRecords(data, Place::OpenDataFile);
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(encodeRecord(records[1]),
+  RecordStore records = readAllRecords(data, Place::OpenDataFile);
+  ASSERT_EQ(records.records.size(), 2u);
+  EXPECT_EQ(encodeRecord(recordAt(records, 1)),
             encodeRecord(decodeRecord(reinterpret_cast<const unsigned char*>(two.data() + 75))));
   // The file loses its second record after it was measured: no record may be made up of
   // zeros in its place.

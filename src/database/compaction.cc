@@ -18,7 +18,7 @@ void writeOut(const File& copy, std::uint64_t& written, const unsigned char* byt
 
 }  // namespace
 
-NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::string& temporaryName,
+NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temporaryName,
                              Place place, std::uint32_t permissions) {
   NewDataFile made;
   made.file = createTemporaryFile(temporaryName, place, permissions);
@@ -30,10 +30,10 @@ NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::
   std::uint64_t written = 0;
   std::int64_t kept = 0;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  for (const NodeRecord& record : records) {
-    if (record.status == removed) continue;
+  for (std::size_t record = 0; record < records.records.size(); ++record) {
+    if (records.records[record].status == removed) continue;
     refuseRecordBeyondLimit(++kept, place);
-    encodeRecordAt(record, out.data() + filled);
+    encodeStoredRecord(records, record, out.data() + filled);
     filled += RecordSize;
     if (filled == kCopyChunk) writeOut(copy, written, out.data(), filled, place);
   }

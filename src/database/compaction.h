@@ -21,7 +21,7 @@ struct NewDataFile {
 // `temporaryName`, made with `permissions` (the data file's). A stale plain file of that name
 // is deleted first; anything else under it stops the run with error 75. The 32768th kept
 // record stops the run with error 63.
-NewDataFile writeNewDataFile(const std::vector<NodeRecord>& records, const std::string& temporaryName,
+NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temporaryName,
                              Place place, std::uint32_t permissions);
 
 #endif  // NETDELT_DATABASE_COMPACTION_H_

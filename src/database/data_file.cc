@@ -60,36 +60,22 @@ bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place pla
   return true;
 }
 
-void appendRecord(std::vector<NodeRecord>& records, std::size_t& prepared, const NodeRecord& record) {
-  // 256 KB: a small net's run asks for few pages it never fills.
-  constexpr std::size_t kStretch = 256 * 1024 / sizeof(NodeRecord);
-  if (records.size() == prepared && prepared < records.capacity()) {
-    const std::size_t stretch = std::min(kStretch, records.capacity() - prepared);
-    platform::prepareMemory(records.data() + prepared, stretch * sizeof(NodeRecord));
-    prepared += stretch;
-  }
-  records.push_back(record);
-}
-
 std::int64_t recordCount(const DataFile& data) {
   return static_cast<std::int64_t>(data.length / RecordSize);
 }
 
-std::vector<NodeRecord> readAllRecords(const DataFile& data, Place place) {
+RecordStore readAllRecords(const DataFile& data, Place place) {
   // 64 KB of whole records at a time, through one reused buffer: the records themselves are
   // the only copy of the file the run keeps.
   constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;
-  std::vector<NodeRecord> records;
+  RecordStore records;
   // A file of too many records is refused as a whole later; its records are still checked, so
   // that some other file is refused as such.
   const bool keep = recordCount(data) <= MaxRecords;
   if (keep) {
     // Room for as many new records as a data file can hold besides: the comparison appends its
-    // new nodes without moving the records. Room not written to costs no memory. The records
-    // read now get their pages in one request rather than one fault per page.
-    const auto count = static_cast<std::size_t>(recordCount(data));
-    records.reserve(count + static_cast<std::size_t>(MaxRecords));
-    platform::prepareMemory(records.data(), count * sizeof(NodeRecord));
+    // new nodes without moving the records.
+    reserveRecords(records, static_cast<std::size_t>(recordCount(data) + MaxRecords));
   }
   std::int64_t number = 0;
   const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length));
@@ -100,11 +86,12 @@ std::vector<NodeRecord> readAllRecords(const DataFile& data, Place place) {
     std::size_t got = readAtOrStop(data.file, offset, bytes.get(), size, place);
     // Records made up of zeros for bytes that are not there would pass for nodes.
     if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
-    for (std::size_t at = 0; at + RecordSize <= size; at += RecordSize) {
+    const std::size_t whole = size / RecordSize;
+    for (std::size_t at = 0; at < whole * RecordSize; at += RecordSize) {
       ++number;
       refuseForeignStatus(bytes[at], number, data.file.name, place);
-      if (keep) records.push_back(decodeRecord(bytes.get() + at));
     }
+    if (keep) appendFileRecords(records, bytes.get(), whole);
   }
   return records;
 }

@@ -11,6 +11,7 @@
 #include "base/fatal_error.h"
 #include "base/file.h"
 #include "database/node_record.h"
+#include "database/record_store.h"
 #include "platform/platform.h"
 
 struct DataFile {
@@ -19,7 +20,7 @@ struct DataFile {
   platform::FileAccess access;   // handed on to the file that replaces it
   // Its whole records, read at the open; empty when it holds more than a data file may (the
   // node index refuses it then).
-  std::vector<NodeRecord> records;
+  RecordStore records;
 };
 
 // Opens `name`, creating it empty when missing, and reads its records. A symbolic link that
@@ -34,17 +35,12 @@ DataFile openDataFile(const std::string& name, Place place = Place::OpenDataFile
 // A read that fails stops the run at `place`.
 bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place place);
 
-// Appends `record` to records whose room was reserved ahead. That room gets its pages a stretch
-// at a time, ahead of the records that fill it, rather than one fault per page; `prepared` is
-// how many records' room has its pages, and grows with them.
-void appendRecord(std::vector<NodeRecord>& records, std::size_t& prepared, const NodeRecord& record);
-
 // Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);
 
 // Every whole record of the file, read in one pass (none kept beyond MaxRecords). A file that
 // gives fewer bytes than its length (it shrank meanwhile) stops the run with error 62, a record
 // with a status byte other than 0, 2 or 255 with error 9.
-std::vector<NodeRecord> readAllRecords(const DataFile& data, Place place);
+RecordStore readAllRecords(const DataFile& data, Place place);
 
 #endif  // NETDELT_DATABASE_DATA_FILE_H_

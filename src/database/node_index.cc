@@ -18,7 +18,7 @@ NodeIndex buildNodeIndex(const DataFile& data) {
                      name + " holds " + std::to_string(count) + " records, more than the " +
                          std::to_string(MaxRecords) + " a data file may hold" + cure};
   }
-  const std::vector<NodeRecord>& records = data.records;
+  const std::vector<StoredRecord>& records = data.records.records;
   NodeIndex index;
   index.handled.assign(records.size(), 0);
   // Counting sort of the records by number keeps each group in ascending record order. The

@@ -1,30 +1,35 @@
 #include "database/node_record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
-void encodeRecordAt(const NodeRecord& record, unsigned char* bytes) {
+RecordBytes encodeRecord(const NodeRecord& record) {
+  RecordBytes bytes;
   std::uint16_t number = static_cast<std::uint16_t>(record.nodeNumber);
   bytes[0] = record.status;
   bytes[1] = static_cast<unsigned char>(number & 0xFF);
   bytes[2] = static_cast<unsigned char>(number >> 8);
-  std::memcpy(bytes + 3, record.sysop.data(), TextFieldWidth);
-  std::memcpy(bytes + 3 + TextFieldWidth, record.town.data(), TextFieldWidth);
+  std::memcpy(bytes.data() + 3, record.sysop.data(), TextFieldWidth);
+  std::memcpy(bytes.data() + 3 + TextFieldWidth, record.town.data(), TextFieldWidth);
+  return bytes;
 }
 
-RecordBytes encodeRecord(const NodeRecord& record) {
-  RecordBytes bytes;
-  encodeRecordAt(record, bytes.data());
-  return bytes;
+std::int16_t decodeNodeNumber(const unsigned char* bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8)));
 }
 
 NodeRecord decodeRecord(const unsigned char* bytes) {
   NodeRecord record;
   record.status = bytes[0];
-  record.nodeNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8)));
+  record.nodeNumber = decodeNodeNumber(bytes);
   std::memcpy(record.sysop.data(), bytes + 3, TextFieldWidth);
   std::memcpy(record.town.data(), bytes + 3 + TextFieldWidth, TextFieldWidth);
   return record;
@@ -44,19 +49,34 @@ TextField fitName(std::string_view text) {
   return field;
 }
 
-std::string_view fieldView(const TextField& field) {
+std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }
+
+std::string_view fieldView(const char* field) {
+#if defined(__SSE2__)
+  // The bytes that are not blanks as the bits of one mask (bytes 20 to 31 are looked at twice):
+  // the field ends after the highest, with no branch on where that is.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto notBlank = [&](std::size_t at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + at));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
+  };
+  static_assert(TextFieldWidth == 36);
+  const std::uint64_t mask = notBlank(0) | notBlank(16) << 16 | notBlank(20) << 20;
+  return std::string_view(field, static_cast<std::size_t>(64 - std::countl_zero(mask)));
+#else
   // Most names are far shorter than the field (report lines trim up to three fields each), so
   // the blanks are passed over eight at a time first.
   constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
   std::size_t length = TextFieldWidth;
   while (length >= 8) {
     std::uint64_t word;
-    std::memcpy(&word, field.data() + length - 8, 8);
+    std::memcpy(&word, field + length - 8, 8);
     if (word != kEightBlanks) break;
     length -= 8;
   }
   while (length > 0 && field[length - 1] == ' ') --length;
-  return std::string_view(field.data(), length);
+  return std::string_view(field, length);
+#endif
 }
 
 std::int16_t storedNodeNumber(std::int32_t nodeNumber) {

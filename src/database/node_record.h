@@ -36,9 +36,9 @@ struct NodeRecord {
 using RecordBytes = std::array<unsigned char, RecordSize>;
 
 RecordBytes encodeRecord(const NodeRecord& record);
-// The record's 75 bytes at `bytes`.
-void encodeRecordAt(const NodeRecord& record, unsigned char* bytes);
 NodeRecord decodeRecord(const unsigned char* bytes);
+// The node number of the record at `bytes`.
+std::int16_t decodeNodeNumber(const unsigned char* bytes);
 
 // `text` in a field: its first 36 characters, blanks after them.
 TextField fitField(std::string_view text);
@@ -49,6 +49,8 @@ TextField fitName(std::string_view text);
 
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);
+// The same of the 36 bytes at `field`.
+std::string_view fieldView(const char* field);
 
 // The low 16 bits of a node number, read as a signed number: what a record stores.
 std::int16_t storedNodeNumber(std::int32_t nodeNumber);

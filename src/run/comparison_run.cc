@@ -21,8 +21,7 @@ struct Comparison {
   ReportFile& report;
   const RunSettings& settings;
   NodeIndex index;
-  std::vector<NodeRecord> records;
-  std::size_t prepared = 0;  // records whose room has its pages: the file's were read into them
+  RecordStore records;
   // For the warning that the data file may be another net's.
   std::int64_t entries = 0, newNodes = 0, disappeared = 0;
 };
@@ -47,33 +46,35 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     EntryNames names = entryNames(split);
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
-    appendRecord(comparison.records, comparison.prepared, record);
+    appendRecord(comparison.records, record);
     ++comparison.newNodes;
     writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
     return;
   }
 
-  NodeRecord& record = comparison.records[*found];
+  RecordStore& records = comparison.records;
+  StoredRecord& stored = records.records[*found];
   const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
-  if (head.kind == EntryKind::Down && record.status != down) {
-    record.status = down;
-    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, record, head.nodeText);
-  } else if (head.kind != EntryKind::Down && record.status == down) {
-    record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
-    writeReportLine(comparison.report, ReportLineKind::BackUp, net, record, head.nodeText);
+  if (head.kind == EntryKind::Down && stored.status != down) {
+    stored.status = down;
+    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, recordAt(records, *found), head.nodeText);
+  } else if (head.kind != EntryKind::Down && stored.status == down) {
+    stored.status = static_cast<std::uint8_t>(NodeStatus::Listed);
+    writeReportLine(comparison.report, ReportLineKind::BackUp, net, recordAt(records, *found), head.nodeText);
   }
 
   EntryNames names = entryNames(split);
   TextField sysop = fitName(names.sysop);
   TextField town = fitName(names.town);
-  // The town line shows the new sysop: the record takes each change as it is reported.
-  if (sysop != record.sysop) {
-    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, record, {}, &sysop);
-    record.sysop = sysop;
+  // Two fields are equal when they are without their trailing blanks. The town line shows the
+  // new sysop: the record takes each change as it is reported.
+  if (fieldView(sysop) != sysopOf(records, *found)) {
+    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, recordAt(records, *found), {}, &sysop);
+    setSysop(records, *found, sysop);
   }
-  if (town != record.town) {
-    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, record, {}, &town);
-    record.town = town;
+  if (fieldView(town) != townOf(records, *found)) {
+    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, recordAt(records, *found), {}, &town);
+    setTown(records, *found, town);
   }
   markHandled(comparison.index, *found);
 }
@@ -82,11 +83,12 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   while (std::optional<std::size_t> unmatched = findUnhandled(comparison.index)) {
-    NodeRecord& record = comparison.records[*unmatched];
-    if (record.status != removed) {
-      record.status = removed;
+    StoredRecord& stored = comparison.records.records[*unmatched];
+    if (stored.status != removed) {
+      stored.status = removed;
       ++comparison.disappeared;
-      writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net, record);
+      writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net,
+                      recordAt(comparison.records, *unmatched));
     }
     markHandled(comparison.index, *unmatched);
   }
@@ -95,9 +97,10 @@ void sweepUnmatched(Comparison& comparison) {
 // A Deleted line for every record the new data file leaves out, in their order.
 void reportDeleted(const Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  for (const NodeRecord& record : comparison.records) {
-    if (record.status == removed) {
-      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, record);
+  const RecordStore& records = comparison.records;
+  for (std::size_t record = 0; record < records.records.size(); ++record) {
+    if (records.records[record].status == removed) {
+      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, recordAt(records, record));
     }
   }
 }
@@ -123,8 +126,8 @@ void warnOfAnotherNet(const Comparison& comparison) {
 bool changesNothing(const Comparison& comparison, const DataFile& data) {
   if (comparison.report.nodeLines != 0 || data.length % RecordSize != 0) return false;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  for (const NodeRecord& record : comparison.records) {
-    if (record.status == removed) return false;
+  for (const StoredRecord& stored : comparison.records.records) {
+    if (stored.status == removed) return false;
   }
   return pathKindOf(data.file.name) == platform::PathKind::Regular &&
          pathKindOf(temporaryNameBeside(data.file.name)) == platform::PathKind::Missing;
@@ -138,7 +141,6 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   NodeIndex index = buildNodeIndex(data);
   writeReportHeader(report, settings.zone, settings.net, now);
   Comparison comparison{report, settings, std::move(index), std::move(data.records)};
-  comparison.prepared = comparison.records.size();
 
   while (!atSectionEnd(reader)) {
     compareEntry(comparison, reader.currentLine, reader.lineNumber);

@@ -16,11 +16,10 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   Place place = Place::BuildDatabase;
   const RunSettings& settings = watch.settings;
   printLine("Creating new data file");
-  std::vector<NodeRecord> records;
+  RecordStore records;
   // Room for as many records as a data file holds: pages never written cost nothing, and the
   // records are never moved as they grow.
-  records.reserve(static_cast<std::size_t>(MaxRecords));
-  std::size_t prepared = 0;
+  reserveRecords(records, static_cast<std::size_t>(MaxRecords));
   while (!atSectionEnd(reader)) {
     EntrySplit split = splitEntry(reader.currentLine, reader.lineNumber);
     EntryHead head = entryHead(split);
@@ -30,13 +29,13 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
       stopAtEntry(errors::NumberOutOfRange, place, split);
     }
     EntryNames names = entryNames(split);
-    refuseRecordBeyondLimit(static_cast<std::int64_t>(records.size()) + 1, place);
+    refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
     record.nodeNumber = storedNodeNumber(head.nodeNumber);
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
-    appendRecord(records, prepared, record);
+    appendRecord(records, record);
     writeReportLine(report, ReportLineKind::Added, settings.net, record);
     advanceInSection(reader, place);
     watchSectionLine(watch, reader);

@@ -1,0 +1,143 @@
+#include "database/record_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+// 256 KB of pages at a time: a small net's run asks for few pages it never fills.
+constexpr std::size_t kStretch = 256 * 1024;
+
+// Makes sure the room for `more` further records after the last has its pages.
+void prepareRecords(RecordStore& store, std::size_t more) {
+  std::vector<StoredRecord>& records = store.records;
+  const std::size_t needed = records.size() + more;
+  if (needed <= store.preparedRecords || store.preparedRecords >= records.capacity()) return;
+  const std::size_t stretch = std::max(kStretch / sizeof(StoredRecord), needed - store.preparedRecords);
+  const std::size_t count = std::min(stretch, records.capacity() - store.preparedRecords);
+  platform::prepareMemory(records.data() + store.preparedRecords, count * sizeof(StoredRecord));
+  store.preparedRecords += count;
+}
+
+// Makes room for the names of `count` more records, with their pages.
+void prepareNames(RecordStore& store, std::size_t count) {
+  const std::size_t needed = store.namesUsed + count * 2 * TextFieldWidth;
+  if (needed > store.namesRoom) {
+    // More changed names than the room was reserved for: the names move to twice the room.
+    const std::size_t room = std::max(2 * store.namesRoom, needed);
+    std::unique_ptr<char[]> moved(new char[room]);
+    std::memcpy(moved.get(), store.names.get(), store.namesUsed);
+    store.names = std::move(moved);
+    store.namesRoom = room;
+    store.preparedNames = store.namesUsed;
+  }
+  if (needed <= store.preparedNames) return;
+  const std::size_t bytes = std::min(std::max(kStretch, needed - store.preparedNames), store.namesRoom - store.preparedNames);
+  platform::prepareMemory(store.names.get() + store.preparedNames, bytes);
+  store.preparedNames += bytes;
+}
+
+// Puts the two fields' names after the rest, in room prepareNames made, and points the record
+// at them. Each field is copied whole (a fixed size costs a few moves), and the next name
+// begins after its length.
+void placeNames(RecordStore& store, StoredRecord& stored, const char* sysop, const char* town) {
+  std::string_view sysopName = fieldView(sysop);
+  std::string_view townName = fieldView(town);
+  stored.namesAt = static_cast<std::uint32_t>(store.namesUsed);
+  stored.sysopLength = static_cast<std::uint8_t>(sysopName.size());
+  stored.townLength = static_cast<std::uint8_t>(townName.size());
+  char* at = store.names.get() + store.namesUsed;
+  std::memcpy(at, sysop, TextFieldWidth);
+  std::memcpy(at + sysopName.size(), town, TextFieldWidth);
+  store.namesUsed += sysopName.size() + townName.size();
+}
+
+// The name at `bytes`, in a field of its own.
+void putField(std::string_view name, unsigned char* bytes) {
+  std::memset(bytes, ' ', TextFieldWidth);
+  std::memcpy(bytes, name.data(), name.size());
+}
+
+}  // namespace
+
+void reserveRecords(RecordStore& store, std::size_t count) {
+  store.records.reserve(count);
+  // Both whole fields of every record: the names are shorter, which leaves room for the names
+  // a run changes. They move to larger room if ever it is not enough.
+  store.namesRoom = count * 2 * TextFieldWidth + 2 * TextFieldWidth;
+  store.names.reset(new char[store.namesRoom]);
+  store.namesUsed = 0;
+  store.preparedNames = 0;
+}
+
+void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
+                  const char* town) {
+  prepareRecords(store, 1);
+  prepareNames(store, 1);
+  StoredRecord stored;
+  stored.status = status;
+  stored.nodeNumber = nodeNumber;
+  placeNames(store, stored, sysop, town);
+  store.records.push_back(stored);
+}
+
+void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
+  prepareRecords(store, count);
+  prepareNames(store, count);
+  for (std::size_t k = 0; k < count; ++k, bytes += RecordSize) {
+    StoredRecord stored;
+    stored.status = bytes[0];
+    stored.nodeNumber = decodeNodeNumber(bytes);
+    const char* sysop = reinterpret_cast<const char*>(bytes + 3);
+    placeNames(store, stored, sysop, sysop + TextFieldWidth);
+    store.records.push_back(stored);
+  }
+}
+
+void appendRecord(RecordStore& store, const NodeRecord& record) {
+  appendRecord(store, record.status, record.nodeNumber, record.sysop.data(), record.town.data());
+}
+
+std::string_view sysopOf(const RecordStore& store, std::size_t record) {
+  const StoredRecord& stored = store.records[record];
+  return std::string_view(store.names.get() + stored.namesAt, stored.sysopLength);
+}
+
+std::string_view townOf(const RecordStore& store, std::size_t record) {
+  const StoredRecord& stored = store.records[record];
+  return std::string_view(store.names.get() + stored.namesAt + stored.sysopLength, stored.townLength);
+}
+
+NodeRecord recordAt(const RecordStore& store, std::size_t record) {
+  NodeRecord node;
+  node.status = store.records[record].status;
+  node.nodeNumber = store.records[record].nodeNumber;
+  node.sysop = fitField(sysopOf(store, record));
+  node.town = fitField(townOf(store, record));
+  return node;
+}
+
+void setSysop(RecordStore& store, std::size_t record, const TextField& sysop) {
+  // The town moves with it: a record's names stand together.
+  const TextField town = fitField(townOf(store, record));
+  prepareNames(store, 1);
+  placeNames(store, store.records[record], sysop.data(), town.data());
+}
+
+void setTown(RecordStore& store, std::size_t record, const TextField& town) {
+  const TextField sysop = fitField(sysopOf(store, record));
+  prepareNames(store, 1);
+  placeNames(store, store.records[record], sysop.data(), town.data());
+}
+
+void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  const StoredRecord& stored = store.records[record];
+  const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
+  bytes[0] = stored.status;
+  bytes[1] = static_cast<unsigned char>(number & 0xFF);
+  bytes[2] = static_cast<unsigned char>(number >> 8);
+  putField(sysopOf(store, record), bytes + 3);
+  putField(townOf(store, record), bytes + 3 + TextFieldWidth);
+}

@@ -1,0 +1,64 @@
+// A run's records in memory, in the data file's order, each name kept without its trailing
+// blanks: some 30 bytes a record instead of 75, so that the 65,534 records a run may hold (the
+// file's and the new nodes) take little memory and few pages to fill.
+#ifndef NETDELT_DATABASE_RECORD_STORE_H_
+#define NETDELT_DATABASE_RECORD_STORE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "database/node_record.h"
+
+struct StoredRecord {
+  std::uint32_t namesAt = 0;  // where its sysop begins in RecordStore::names; its town follows
+  std::int16_t nodeNumber = 0;
+  std::uint8_t status = 0;    // as read: other bytes than NodeStatus values are kept
+  std::uint8_t sysopLength = 0;
+  std::uint8_t townLength = 0;
+};
+
+struct RecordStore {
+  std::vector<StoredRecord> records;
+  // The names of every record, one after another; a changed name is put after the rest. Each
+  // name is copied as the 36 bytes of its field and the next one begins after its own length,
+  // so the room ends with a field's width to spare.
+  std::unique_ptr<char[]> names;
+  std::size_t namesUsed = 0;
+  std::size_t namesRoom = 0;
+  // How many records and name bytes of the room have their pages (see appendRecord).
+  std::size_t preparedRecords = 0;
+  std::size_t preparedNames = 0;
+};
+
+// Reserves room for `count` records and their names, so that they are never moved as records
+// are appended. Room not filled costs no memory.
+void reserveRecords(RecordStore& store, std::size_t count);
+
+// Appends the record whose fields are `sysop` and `town` as the 75 bytes of a record hold them
+// (36 bytes each, trailing blanks included). The reserved room gets its pages a stretch at a
+// time ahead of what fills it, rather than one fault per page.
+void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
+                  const char* town);
+void appendRecord(RecordStore& store, const NodeRecord& record);
+
+// Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them.
+void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count);
+
+// The record as a NodeRecord, its fields filled with blanks as on disk.
+NodeRecord recordAt(const RecordStore& store, std::size_t record);
+
+// The names without their trailing blanks.
+std::string_view sysopOf(const RecordStore& store, std::size_t record);
+std::string_view townOf(const RecordStore& store, std::size_t record);
+
+// Gives the record a new sysop or town.
+void setSysop(RecordStore& store, std::size_t record, const TextField& sysop);
+void setTown(RecordStore& store, std::size_t record, const TextField& town);
+
+// The record's 75 bytes at `bytes`, as encodeRecord(recordAt(store, record)) gives them.
+void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes);
+
+#endif  // NETDELT_DATABASE_RECORD_STORE_H_
