@@ -1,9 +1,14 @@
 // The record format, the text fields and the node index.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "base/fatal_error.h"
 #include "database/data_file.h"
 #include "database/node_index.h"
+#include "database/record_store.h"
 #include "support/expect_stop.h"
 #include "support/nodelist_text.h"
 #include "support/scratch.h"
@@ -38,6 +43,80 @@ TEST(NodeRecord, FieldsAreFilledWithBlanksAndReadBackWithoutTrailingBlanks) {
   EXPECT_EQ(fieldView(nul), std::string("town") + std::string(30, ' ') + std::string(2, '\0'));
   TextField tab = fitField("town\t");
   EXPECT_EQ(fieldView(tab), "town\t");
+}
+
+// Texts of the letters that matter to a field (a letter, an underscore, a blank, a byte above
+// 127) of the lengths that matter (short, about eight, about the field's 36).
+std::vector<std::string> fieldTexts() {
+  std::vector<std::string> texts = {"", "a", "_", " ", "a_", "a ", "_a", " a", "__", "a_b", "a b"};
+  std::mt19937 random(7);
+  const std::string letters = "ab_ \x84";
+  for (std::size_t length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 35u, 36u, 37u, 44u}) {
+    for (int k = 0; k < 12; ++k) {
+      std::string text;
+      for (std::size_t c = 0; c < length; ++c) text += letters[random() % letters.size()];
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
+  const std::vector<std::string> texts = fieldTexts();
+  for (const std::string& named : texts) {
+    const TextField field = fitName(named);
+    const std::string name(fieldView(field));
+    for (const std::string& text : texts) {
+      EXPECT_EQ(fitsName(text, name), fitName(text) == field) << "text \"" << text << "\", name \"" << name << "\"";
+    }
+  }
+}
+
+TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
+  // A model of the same records as NodeRecords; the store must give their bytes back. Room is
+  // reserved for two records only, so that the names move while they are changed.
+  std::vector<NodeRecord> model;
+  RecordStore store;
+  reserveRecords(store, 2);
+  std::string file;
+  for (std::int16_t number : {1, 2, 3}) {
+    NodeRecord record;
+    record.status = static_cast<std::uint8_t>(number == 2 ? NodeStatus::Down : NodeStatus::Listed);
+    record.nodeNumber = number;
+    record.sysop = fitField("Sysop " + std::to_string(number) + std::string(static_cast<std::size_t>(number) * 9, 'x'));
+    record.town = fitField(number == 3 ? "" : "Town  with   blanks ");
+    model.push_back(record);
+    file += std::string(reinterpret_cast<const char*>(encodeRecord(record).data()), RecordSize);
+  }
+  appendFileRecords(store, reinterpret_cast<const unsigned char*>(file.data()), 3);
+  const std::vector<std::string> texts = fieldTexts();
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    NodeRecord record;
+    record.nodeNumber = static_cast<std::int16_t>(-static_cast<int>(k));
+    record.sysop = fitName(texts[k]);
+    record.town = fitName(texts[texts.size() - 1 - k]);
+    model.push_back(record);
+    appendRecord(store, record);
+    const std::size_t changed = k % model.size();
+    if (k % 2 == 0) {
+      model[changed].sysop = fitName(texts[(k * 7) % texts.size()]);
+      setSysop(store, changed, model[changed].sysop);
+    } else {
+      model[changed].town = fitName(texts[(k * 5) % texts.size()]);
+      setTown(store, changed, model[changed].town);
+    }
+  }
+  ASSERT_EQ(store.records.size(), model.size());
+  for (std::size_t r = 0; r < model.size(); ++r) {
+    unsigned char bytes[RecordSize];
+    encodeStoredRecord(store, r, bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), RecordSize),
+              std::string(reinterpret_cast<const char*>(encodeRecord(model[r]).data()), RecordSize))
+        << "record " << r;
+    EXPECT_EQ(encodeRecord(recordAt(store, r)), encodeRecord(model[r])) << "record " << r;
+    EXPECT_EQ(sysopOf(store, r), fieldView(model[r].sysop));
+    EXPECT_EQ(townOf(store, r), fieldView(model[r].town));
+  }
 }
 
 TEST(NodeRecord, StoresTheLowSixteenBitsOfANodeNumber) {

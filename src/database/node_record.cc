@@ -49,6 +49,39 @@ TextField fitName(std::string_view text) {
   return field;
 }
 
+bool fitsName(std::string_view text, std::string_view name) {
+  // The field's trailing blanks are the text's trailing blanks and underscores within its first
+  // 36 characters.
+  std::size_t length = std::min(text.size(), TextFieldWidth);
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
+  if (length != name.size()) return false;
+  if (length < 8) {
+    for (std::size_t k = 0; k < length; ++k) {
+      if ((text[k] == '_' ? ' ' : text[k]) != name[k]) return false;
+    }
+    return true;
+  }
+  // Eight bytes at a time, the last eight overlapping the ones before, the underscores made
+  // blanks in the word: a byte of `other` is 0 just where the text has an underscore, and adding
+  // 0x7F to its low seven bits sets its high bit just where one of them is set, with no carry
+  // into the next byte.
+  auto sameEight = [&](std::size_t at) {
+    constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kUnderscores = 0x5F5F5F5F5F5F5F5Full;
+    std::uint64_t word, stored;
+    std::memcpy(&word, text.data() + at, 8);
+    std::memcpy(&stored, name.data() + at, 8);
+    const std::uint64_t other = word ^ kUnderscores;
+    const std::uint64_t notUnderscore = (((other & kLowSeven) + kLowSeven) | other) & ~kLowSeven;
+    const std::uint64_t underscore = (notUnderscore ^ ~kLowSeven) >> 7;  // 1 in each underscore's byte
+    return (word ^ underscore * ('_' ^ ' ')) == stored;
+  };
+  for (std::size_t k = 0; k + 8 < length; k += 8) {
+    if (!sameEight(k)) return false;
+  }
+  return sameEight(length - 8);
+}
+
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }
 
 std::string_view fieldView(const char* field) {

@@ -47,6 +47,10 @@ TextField fitField(std::string_view text);
 // nodelist's blank) a blank, blanks after them.
 TextField fitName(std::string_view text);
 
+// True when fitName(text) is the field whose name, without its trailing blanks, is `name`:
+// found without making the field.
+bool fitsName(std::string_view text, std::string_view name);
+
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);
 // The same of the 36 bytes at `field`.

@@ -64,15 +64,14 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
   }
 
   EntryNames names = entryNames(split);
-  TextField sysop = fitName(names.sysop);
-  TextField town = fitName(names.town);
-  // Two fields are equal when they are without their trailing blanks. The town line shows the
-  // new sysop: the record takes each change as it is reported.
-  if (fieldView(sysop) != sysopOf(records, *found)) {
+  // The town line shows the new sysop: the record takes each change as it is reported.
+  if (!fitsName(names.sysop, sysopOf(records, *found))) {
+    TextField sysop = fitName(names.sysop);
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, recordAt(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
   }
-  if (fieldView(town) != townOf(records, *found)) {
+  if (!fitsName(names.town, townOf(records, *found))) {
+    TextField town = fitName(names.town);
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, recordAt(records, *found), {}, &town);
     setTown(records, *found, town);
   }
