@@ -5,6 +5,10 @@
 
 #include "platform/platform.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // 256 KB of pages at a time: a small net's run asks for few pages it never fills.
@@ -54,10 +58,28 @@ void placeNames(RecordStore& store, StoredRecord& stored, const char* sysop, con
   store.namesUsed += sysopName.size() + townName.size();
 }
 
-// The name at `bytes`, in a field of its own.
+// The name's field at `bytes`: its bytes, then blanks. All 36 bytes from where the name begins
+// may be read: placeNames wrote them.
 void putField(std::string_view name, unsigned char* bytes) {
+#if defined(__SSE2__)
+  // Each byte of the field is the name's or a blank by whether its place is below the length,
+  // sixteen at a time (the last sixteen overlap the ones before): no copy of a varying length.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  const __m128i length = _mm_set1_epi8(static_cast<char>(name.size()));
+  auto put = [&](std::size_t at, __m128i places) {
+    __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
+    __m128i kept = _mm_cmplt_epi8(places, length);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at),
+                     _mm_or_si128(_mm_and_si128(kept, from), _mm_andnot_si128(kept, blanks)));
+  };
+  static_assert(TextFieldWidth == 36);
+  put(0, _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  put(16, _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+  put(20, _mm_setr_epi8(20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35));
+#else
   std::memset(bytes, ' ', TextFieldWidth);
   std::memcpy(bytes, name.data(), name.size());
+#endif
 }
 
 }  // namespace
