@@ -113,7 +113,6 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), RecordSize),
               std::string(reinterpret_cast<const char*>(encodeRecord(model[r]).data()), RecordSize))
         << "record " << r;
-    EXPECT_EQ(encodeRecord(recordAt(store, r)), encodeRecord(model[r])) << "record " << r;
     EXPECT_EQ(sysopOf(store, r), fieldView(model[r].sysop));
     EXPECT_EQ(townOf(store, r), fieldView(model[r].town));
   }
@@ -188,8 +187,9 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   EXPECT_EQ(recordCount(data), 2);
   RecordStore records = readAllRecords(data, Place::OpenDataFile);
   ASSERT_EQ(records.records.size(), 2u);
-  EXPECT_EQ(encodeRecord(recordAt(records, 1)),
-            encodeRecord(decodeRecord(reinterpret_cast<const unsigned char*>(two.data() + 75))));
+  unsigned char second[RecordSize];
+  encodeStoredRecord(records, 1, second);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(second), RecordSize), two.substr(75, 75));
   // The file loses its second record after it was measured: no record may be made up of
   // zeros in its place.
   writeBytes(dir.file("data"), two.substr(0, 75));

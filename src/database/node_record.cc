@@ -112,6 +112,10 @@ std::string_view fieldView(const char* field) {
 #endif
 }
 
+RecordView viewOf(const NodeRecord& record) {
+  return RecordView{record.nodeNumber, fieldView(record.sysop), fieldView(record.town)};
+}
+
 std::int16_t storedNodeNumber(std::int32_t nodeNumber) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(nodeNumber) & 0xFFFF));
 }

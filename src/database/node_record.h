@@ -33,6 +33,14 @@ struct NodeRecord {
   TextField town{};
 };
 
+// What a report line shows of a record: its number and its names without trailing blanks, as
+// views into where the record is kept.
+struct RecordView {
+  std::int16_t nodeNumber = 0;
+  std::string_view sysop;
+  std::string_view town;
+};
+
 using RecordBytes = std::array<unsigned char, RecordSize>;
 
 RecordBytes encodeRecord(const NodeRecord& record);
@@ -55,6 +63,9 @@ bool fitsName(std::string_view text, std::string_view name);
 std::string_view fieldView(const TextField& field);
 // The same of the 36 bytes at `field`.
 std::string_view fieldView(const char* field);
+
+// The record's number and names, as views into the record.
+RecordView viewOf(const NodeRecord& record);
 
 // The low 16 bits of a node number, read as a signed number: what a record stores.
 std::int16_t storedNodeNumber(std::int32_t nodeNumber);

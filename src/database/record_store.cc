@@ -132,13 +132,8 @@ std::string_view townOf(const RecordStore& store, std::size_t record) {
   return std::string_view(store.names.get() + stored.namesAt + stored.sysopLength, stored.townLength);
 }
 
-NodeRecord recordAt(const RecordStore& store, std::size_t record) {
-  NodeRecord node;
-  node.status = store.records[record].status;
-  node.nodeNumber = store.records[record].nodeNumber;
-  node.sysop = fitField(sysopOf(store, record));
-  node.town = fitField(townOf(store, record));
-  return node;
+RecordView viewOf(const RecordStore& store, std::size_t record) {
+  return RecordView{store.records[record].nodeNumber, sysopOf(store, record), townOf(store, record)};
 }
 
 void setSysop(RecordStore& store, std::size_t record, const TextField& sysop) {

@@ -47,8 +47,8 @@ void appendRecord(RecordStore& store, const NodeRecord& record);
 // Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them.
 void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count);
 
-// The record as a NodeRecord, its fields filled with blanks as on disk.
-NodeRecord recordAt(const RecordStore& store, std::size_t record);
+// The record's number and names, as views into the store: good until the next change.
+RecordView viewOf(const RecordStore& store, std::size_t record);
 
 // The names without their trailing blanks.
 std::string_view sysopOf(const RecordStore& store, std::size_t record);

@@ -30,57 +30,57 @@ void putEntryNumber(TextWriter& out, const std::string& net, std::string_view nu
   appendText(out, " ");
 }
 
-// "sysop, town" and the closing words, the fields without their trailing blanks.
-void putNames(TextWriter& out, const TextField& sysop, const TextField& town, std::string_view closing) {
-  appendText(out, fieldView(sysop));
+// "sysop, town" and the closing words, the names without their trailing blanks.
+void putNames(TextWriter& out, std::string_view sysop, std::string_view town, std::string_view closing) {
+  appendText(out, sysop);
   appendText(out, ", ");
-  appendText(out, fieldView(town));
+  appendText(out, town);
   appendText(out, closing);
 }
 
-void putNewNode(TextWriter& out, const std::string& net, const NodeRecord& record) {
+void putNewNode(TextWriter& out, const std::string& net, const RecordView& record) {
   putNode(out, net, record.nodeNumber);
   putNames(out, record.sysop, record.town, " is a new node.");
 }
 
-void putMarkedDown(TextWriter& out, const std::string& net, const NodeRecord& record, std::string_view numberText) {
+void putMarkedDown(TextWriter& out, const std::string& net, const RecordView& record, std::string_view numberText) {
   putEntryNumber(out, net, numberText);
   putNames(out, record.sysop, record.town, " marked DOWN");
 }
 
-void putBackUp(TextWriter& out, const std::string& net, const NodeRecord& record, std::string_view numberText) {
+void putBackUp(TextWriter& out, const std::string& net, const RecordView& record, std::string_view numberText) {
   putEntryNumber(out, net, numberText);
   putNames(out, record.sysop, record.town, " was down, now back up");
 }
 
 // The new sysop first, then the old one.
-void putSysopChanged(TextWriter& out, const std::string& net, const NodeRecord& record, const TextField& sysop) {
+void putSysopChanged(TextWriter& out, const std::string& net, const RecordView& record, const TextField& sysop) {
   putNode(out, net, record.nodeNumber);
-  putNames(out, sysop, record.town, " sysop name has changed from ");
-  appendText(out, fieldView(record.sysop));
+  putNames(out, fieldView(sysop), record.town, " sysop name has changed from ");
+  appendText(out, record.sysop);
 }
 
-void putTownChanged(TextWriter& out, const std::string& net, const NodeRecord& record, const TextField& town) {
+void putTownChanged(TextWriter& out, const std::string& net, const RecordView& record, const TextField& town) {
   putNode(out, net, record.nodeNumber);
-  appendText(out, fieldView(record.sysop));
+  appendText(out, record.sysop);
   appendText(out, " town has changed from ");
-  appendText(out, fieldView(record.town));
+  appendText(out, record.town);
   appendText(out, " to ");
   // The new town is shown with all its 36 characters, trailing blanks included.
   appendText(out, std::string_view(town.data(), town.size()));
 }
 
-void putDisappeared(TextWriter& out, const std::string& net, const NodeRecord& record) {
+void putDisappeared(TextWriter& out, const std::string& net, const RecordView& record) {
   putNode(out, net, record.nodeNumber);
   putNames(out, record.sysop, record.town, " has disappeared.");
 }
 
-void putDeleted(TextWriter& out, const std::string& net, const NodeRecord& record) {
+void putDeleted(TextWriter& out, const std::string& net, const RecordView& record) {
   putNode(out, net, record.nodeNumber);
   putNames(out, record.sysop, record.town, " has been deleted from nodelist");
 }
 
-void putAdded(TextWriter& out, const std::string& net, const NodeRecord& record) {
+void putAdded(TextWriter& out, const std::string& net, const RecordView& record) {
   putNode(out, net, record.nodeNumber);
   putNames(out, record.sysop, record.town, " added to database");
 }
@@ -135,7 +135,7 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
   writeTextLine(report.out, "", place);
 }
 
-void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
+void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const RecordView& record,
                      std::string_view entryNumberText, const TextField* newValue) {
   // Each line is put together in the report's own buffer.
   TextWriter& out = report.out;
@@ -167,6 +167,11 @@ void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string&
   }
   endTextLine(out, Place::WriteReportLine);
   ++report.nodeLines;
+}
+
+void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
+                     std::string_view entryNumberText, const TextField* newValue) {
+  writeReportLine(report, kind, net, viewOf(record), entryNumberText, newValue);
 }
 
 void finishReport(ReportFile& report, const std::string& net) {

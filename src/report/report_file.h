@@ -38,6 +38,8 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
 
 // One node line. `entryNumberText` is shown by MarkedDown and BackUp; `newValue` is the new
 // sysop of SysopChanged or the new town of TownChanged.
+void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const RecordView& record,
+                     std::string_view entryNumberText = {}, const TextField* newValue = nullptr);
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
                      std::string_view entryNumberText = {}, const TextField* newValue = nullptr);
 

@@ -57,22 +57,22 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
   const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
   if (head.kind == EntryKind::Down && stored.status != down) {
     stored.status = down;
-    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, recordAt(records, *found), head.nodeText);
+    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, viewOf(records, *found), head.nodeText);
   } else if (head.kind != EntryKind::Down && stored.status == down) {
     stored.status = static_cast<std::uint8_t>(NodeStatus::Listed);
-    writeReportLine(comparison.report, ReportLineKind::BackUp, net, recordAt(records, *found), head.nodeText);
+    writeReportLine(comparison.report, ReportLineKind::BackUp, net, viewOf(records, *found), head.nodeText);
   }
 
   EntryNames names = entryNames(split);
   // The town line shows the new sysop: the record takes each change as it is reported.
   if (!fitsName(names.sysop, sysopOf(records, *found))) {
     TextField sysop = fitName(names.sysop);
-    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, recordAt(records, *found), {}, &sysop);
+    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
   }
   if (!fitsName(names.town, townOf(records, *found))) {
     TextField town = fitName(names.town);
-    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, recordAt(records, *found), {}, &town);
+    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
     setTown(records, *found, town);
   }
   markHandled(comparison.index, *found);
@@ -87,7 +87,7 @@ void sweepUnmatched(Comparison& comparison) {
       stored.status = removed;
       ++comparison.disappeared;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net,
-                      recordAt(comparison.records, *unmatched));
+                      viewOf(comparison.records, *unmatched));
     }
     markHandled(comparison.index, *unmatched);
   }
@@ -99,7 +99,7 @@ void reportDeleted(const Comparison& comparison) {
   const RecordStore& records = comparison.records;
   for (std::size_t record = 0; record < records.records.size(); ++record) {
     if (records.records[record].status == removed) {
-      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, recordAt(records, record));
+      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, viewOf(records, record));
     }
   }
 }
