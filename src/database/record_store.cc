@@ -11,16 +11,23 @@
 
 namespace {
 
-// 256 KB of pages at a time: a small net's run asks for few pages it never fills.
-constexpr std::size_t kStretch = 256 * 1024;
+// How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
+// more are needed: as many again as are there, from 16 KB up to 256 KB, so that a small net's
+// run asks for few pages it never fills and a large one makes few requests.
+std::size_t stretchAfter(std::size_t prepared, std::size_t missing) {
+  constexpr std::size_t kLeast = 16 * 1024;
+  constexpr std::size_t kMost = 256 * 1024;
+  return std::max(missing, std::clamp(prepared, kLeast, kMost));
+}
 
 // Makes sure the room for `more` further records after the last has its pages.
 void prepareRecords(RecordStore& store, std::size_t more) {
   std::vector<StoredRecord>& records = store.records;
   const std::size_t needed = records.size() + more;
   if (needed <= store.preparedRecords || store.preparedRecords >= records.capacity()) return;
-  const std::size_t stretch = std::max(kStretch / sizeof(StoredRecord), needed - store.preparedRecords);
-  const std::size_t count = std::min(stretch, records.capacity() - store.preparedRecords);
+  const std::size_t stretch =
+      stretchAfter(store.preparedRecords * sizeof(StoredRecord), (needed - store.preparedRecords) * sizeof(StoredRecord));
+  const std::size_t count = std::min(stretch / sizeof(StoredRecord), records.capacity() - store.preparedRecords);
   platform::prepareMemory(records.data() + store.preparedRecords, count * sizeof(StoredRecord));
   store.preparedRecords += count;
 }
@@ -38,7 +45,8 @@ void prepareNames(RecordStore& store, std::size_t count) {
     store.preparedNames = store.namesUsed;
   }
   if (needed <= store.preparedNames) return;
-  const std::size_t bytes = std::min(std::max(kStretch, needed - store.preparedNames), store.namesRoom - store.preparedNames);
+  const std::size_t bytes =
+      std::min(stretchAfter(store.preparedNames, needed - store.preparedNames), store.namesRoom - store.preparedNames);
   platform::prepareMemory(store.names.get() + store.preparedNames, bytes);
   store.preparedNames += bytes;
 }
