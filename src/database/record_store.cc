@@ -39,7 +39,7 @@ void prepareNames(RecordStore& store, std::size_t count) {
     // More changed names than the room was reserved for: the names move to twice the room.
     const std::size_t room = std::max(2 * store.namesRoom, needed);
     std::unique_ptr<char[]> moved(new char[room]);
-    std::memcpy(moved.get(), store.names.get(), store.namesUsed);
+    if (store.namesUsed > 0) std::memcpy(moved.get(), store.names.get(), store.namesUsed);
     store.names = std::move(moved);
     store.namesRoom = room;
     store.preparedNames = store.namesUsed;
