@@ -171,6 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(field->size() == 36, data, size);
       FUZZ_CHECK(std::find(field->begin(), field->end(), '_') == field->end(), data, size);
     }
+    // A comparison run compares a name with a record's without fitting it: the answer must be
+    // the fitted fields' own.
+    FUZZ_CHECK(fitsName(names->town, fieldView(town)), data, size);
+    FUZZ_CHECK(fitsName(names->town, fieldView(sysop)) == (town == sysop), data, size);
+    FUZZ_CHECK(fitsName(names->sysop, fieldView(town)) == (sysop == town), data, size);
   }
 
   // The whole entry: the head's stop comes first, and a success is the two parts together.
