@@ -39,7 +39,9 @@ void prepareNames(RecordStore& store, std::size_t count) {
     // More changed names than the room was reserved for: the names move to twice the room.
     const std::size_t room = std::max(2 * store.namesRoom, needed);
     std::unique_ptr<char[]> moved(new char[room]);
-    if (store.namesUsed > 0) std::memcpy(moved.get(), store.names.get(), store.namesUsed);
+    // With the rest of the last name's field, which encodeStoredRecord reads.
+    const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
+    if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
     store.names = std::move(moved);
     store.namesRoom = room;
     store.preparedNames = store.namesUsed;

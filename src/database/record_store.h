@@ -58,7 +58,8 @@ std::string_view townOf(const RecordStore& store, std::size_t record);
 void setSysop(RecordStore& store, std::size_t record, const TextField& sysop);
 void setTown(RecordStore& store, std::size_t record, const TextField& town);
 
-// The record's 75 bytes at `bytes`, as encodeRecord(recordAt(store, record)) gives them.
+// The record's 75 bytes at `bytes`, as the data file holds them: each name filled with blanks to
+// its field's 36.
 void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes);
 
 #endif  // NETDELT_DATABASE_RECORD_STORE_H_
