@@ -5,8 +5,6 @@
 // as the chosen call is entered, so no timing is involved.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -101,39 +99,13 @@ TEST(TerminationSignals, ASignalAfterTheRenameIsHeldAndTheRunEndsWithZero) {
 // `netdelt 2:100 | head -1` once head has gone, and with the signal on a broken pipe at its
 // default, which would end the process. Standard error is captured.
 RunResult runIntoAClosedPipe(const std::string& directory, const std::vector<std::string>& arguments) {
-  ScratchDir capture;
-  std::string errPath = capture.file("stderr");
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   close(pipeEnds[0]);
   std::vector<std::string> command = {netdeltBinary()};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(pipeEnds[1], 1);
-    dup2(err, 2);
-    for (int descriptor : {in, pipeEnds[1], err}) {
-      if (descriptor > 2) close(descriptor);
-    }
-    signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  RunResult result = runCommandInto(command, directory, pipeEnds[1]);
   close(pipeEnds[1]);
-  int wstatus = 0;
-  while (waitpid(child, &wstatus, 0) < 0) {
-  }
-  RunResult result;
-  result.err = readBytes(errPath);
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,10 +35,8 @@ bool testsWindowsProgram() {
   return program.size() >= 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
 }
 
-RunResult runCommand(std::vector<std::string> command, const std::string& directory,
-                     const std::string& outputPath) {
+RunResult runCommandInto(std::vector<std::string> command, const std::string& directory, int output) {
   ScratchDir capture;
-  std::string outPath = outputPath.empty() ? capture.file("stdout") : outputPath;
   std::string errPath = capture.file("stderr");
   // Made before the fork: a test may run programs from several threads, and the child of a fork
   // must not allocate (another thread may have held the allocator's lock at that moment).
@@ -48,16 +47,17 @@ RunResult runCommand(std::vector<std::string> command, const std::string& direct
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     int in = open("/dev/null", O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
+    if (in < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
     dup2(in, 0);
-    dup2(out, 1);
+    dup2(output, 1);
     dup2(err, 2);
     // The program gets the three standard streams and nothing else.
-    for (int descriptor : {in, out, err}) {
+    for (int descriptor : {in, output, err}) {
       if (descriptor > 2) close(descriptor);
     }
+    // As a shell starts it: a broken pipe's signal at its default, whatever the test runner set.
+    signal(SIGPIPE, SIG_DFL);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -65,9 +65,21 @@ RunResult runCommand(std::vector<std::string> command, const std::string& direct
   while (waitpid(child, &wstatus, 0) < 0) {
   }
   RunResult result;
-  result.out = outputPath.empty() ? readBytes(outPath) : "";
   result.err = readBytes(errPath);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  return result;
+}
+
+RunResult runCommand(std::vector<std::string> command, const std::string& directory,
+                     const std::string& outputPath) {
+  ScratchDir capture;
+  std::string outPath = outputPath.empty() ? capture.file("stdout") : outputPath;
+  // Not inherited by the children of other threads' forks; the copy made for the program is.
+  int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0) throw std::runtime_error("cannot open " + outPath);
+  RunResult result = runCommandInto(std::move(command), directory, out);
+  close(out);
+  result.out = outputPath.empty() ? readBytes(outPath) : "";
   return result;
 }
 

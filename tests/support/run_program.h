@@ -18,6 +18,10 @@ struct RunResult {
 RunResult runCommand(std::vector<std::string> command, const std::string& directory,
                      const std::string& outputPath = "");
 
+// The same with standard output the open descriptor `output` (a pipe, say) and not captured; a
+// broken pipe's signal is at its default in the program, as a shell starts it.
+RunResult runCommandInto(std::vector<std::string> command, const std::string& directory, int output);
+
 // Runs netdelt in `directory` with `arguments` as separate argv entries. The program is the
 // build's netdelt unless NETDELT_BINARY names another; NETDELT_RUNNER, when set, is a command
 // put in front of it (an emulator, for instance), split at blanks.
