@@ -32,15 +32,14 @@ struct Outcome {
 
 bool beginsWith(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
 
-Outcome seekByLines(const std::string& path, const std::vector<SeekStep>& steps) {
-  NodelistReader reader = openNodelistReader(path, "X", 64 * 1024);
+// Takes each step with `seek`, noting where the reader stands after it, or how it stopped.
+template <typename Seek>
+Outcome seekWith(const std::string& path, const std::vector<SeekStep>& steps, std::size_t bufferSize, Seek seek) {
+  NodelistReader reader = openNodelistReader(path, "X", bufferSize);
   Outcome outcome;
   try {
     for (const SeekStep& step : steps) {
-      do {
-        advance(reader, Place::OpenNodelistReader);
-      } while (!beginsWith(reader.currentLine, step.key) &&
-               (step.otherKey.empty() || !beginsWith(reader.currentLine, step.otherKey)));
+      seek(reader, step);
       outcome.lines.push_back(reader.currentLine);
       outcome.lineNumbers.push_back(reader.lineNumber);
     }
@@ -53,22 +52,19 @@ Outcome seekByLines(const std::string& path, const std::vector<SeekStep>& steps)
   return outcome;
 }
 
+Outcome seekByLines(const std::string& path, const std::vector<SeekStep>& steps) {
+  return seekWith(path, steps, 64 * 1024, [](NodelistReader& reader, const SeekStep& step) {
+    do {
+      advance(reader, Place::OpenNodelistReader);
+    } while (!beginsWith(reader.currentLine, step.key) &&
+             (step.otherKey.empty() || !beginsWith(reader.currentLine, step.otherKey)));
+  });
+}
+
 Outcome seekByScan(const std::string& path, const std::vector<SeekStep>& steps, std::size_t bufferSize) {
-  NodelistReader reader = openNodelistReader(path, "X", bufferSize);
-  Outcome outcome;
-  try {
-    for (const SeekStep& step : steps) {
-      advanceToLineBeginning(reader, step.key, step.otherKey, Place::OpenNodelistReader);
-      outcome.lines.push_back(reader.currentLine);
-      outcome.lineNumbers.push_back(reader.lineNumber);
-    }
-  } catch (const FatalError& error) {
-    outcome.error = error.number;
-    outcome.lineNumberAtError = reader.lineNumber;
-    outcome.lineAtError = reader.currentLine;
-  }
-  outcome.checkNumber = reader.checkNumber;
-  return outcome;
+  return seekWith(path, steps, bufferSize, [](NodelistReader& reader, const SeekStep& step) {
+    advanceToLineBeginning(reader, step.key, step.otherKey, Place::OpenNodelistReader);
+  });
 }
 
 void expectSameSeek(const std::string& bytes, const std::vector<SeekStep>& steps) {
