@@ -306,7 +306,7 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
     // A file system without modes (FAT, some network shares) does not know the call or refuses
     // it. EPERM cannot mean that the file is another user's: this process has just made it.
     int error = errno;
-    if (error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM) return 0;
+    if (error == ENOSYS || error == EOPNOTSUPP || error == EPERM) return 0;
     return errorNumber(error, false);
   }
   return 0;
@@ -325,7 +325,7 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
       ::close(descriptor);
       // A file system without locks: NFS wants a file open for writing, which a directory
       // cannot be (EBADF); others do not know the call, or have no locks left to give.
-      if (error == EBADF || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOLCK) {
+      if (error == EBADF || error == EINVAL || error == EOPNOTSUPP || error == ENOLCK) {
         outcome = LockOutcome::NotKept;
         return 0;
       }
@@ -365,6 +365,35 @@ PathKind targetKind(const std::string& name) {
 int removeFile(const std::string& name) {
   if (retried([&] { return ::unlink(name.c_str()); }) != 0) return errorNumber(errno, false);
   return 0;
+}
+
+int linkFile(const std::string& from, const std::string& to, bool& copyInstead) {
+  copyInstead = false;
+  // AT_SYMLINK_FOLLOW: a data file that is a symbolic link gives a name of the file it leads
+  // to, never a second link.
+  if (retried([&] { return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW); }) == 0) {
+    return 0;
+  }
+  int error = errno;
+  // FAT and others refuse every hard link with EPERM; EMLINK, EXDEV and ENOTSUP also leave the
+  // bytes readable.
+  copyInstead = error == EPERM || error == EMLINK || error == EXDEV || error == EOPNOTSUPP ||
+                error == ENOSYS;
+  return errorNumber(error, true);
+}
+
+bool linkTarget(const std::string& name, std::string& target) {
+  std::string text(256, '\0');
+  for (;;) {
+    ssize_t length = ::readlink(name.c_str(), text.data(), text.size());
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) < text.size()) {
+      text.resize(static_cast<std::size_t>(length));
+      target = text;
+      return true;
+    }
+    text.resize(text.size() * 2);
+  }
 }
 
 int replaceFile(const std::string& from, const std::string& to) {
