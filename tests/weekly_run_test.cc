@@ -84,7 +84,7 @@ TEST(WeeklyRunEndToEnd, FollowsTheLastNetOfLfOnlyListsWithLastWeeksEditionLeftBe
   EXPECT_EQ(third.status, 0);
   EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("4", "1337"));
   EXPECT_EQ(listNames(dir.path),
-            (std::vector<std::string>{"NODELIST.356", "NODELIST.363", "netdelt.dat", "netdelt.txt"}));
+            (std::vector<std::string>{"NODELIST.356", "NODELIST.363", "netdelt.dat", "netdelt.dat.bak", "netdelt.txt"}));
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ void processNet(const ArgumentList& arguments) {
       // last week's.
       warn(settings.reportFileName + " was a symbolic link to " + *outputs.reportLinkTarget +
            "; it is now a plain file holding this run's report, and " + *outputs.reportLinkTarget +
-           " keeps its bytes");
+           " is left as it was");
     }
   } catch (FatalError& error) {
     if (error.detail.empty()) error.detail = explainFatalError(error, settings, sourceName);

@@ -78,6 +78,11 @@ TEST(DiskFull, ComparisonRunInNodelistMode) { walkFullDisk(comparisonScenario(fa
 
 TEST(DiskFull, ComparisonRunInMakenlMode) { walkFullDisk(comparisonScenario(true)); }
 
+TEST(DiskFull, ComparisonRunWithABackupInPlace) {
+  walkFullDisk(withBackupInPlace(comparisonScenario(false)));
+  walkFullDisk(withBackupInPlace(comparisonScenario(true)));
+}
+
 TEST(DiskFull, FirstBuildInNodelistMode) { walkFullDisk(firstBuildScenario(false)); }
 
 TEST(DiskFull, FirstBuildInMakenlMode) { walkFullDisk(firstBuildScenario(true)); }

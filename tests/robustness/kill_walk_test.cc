@@ -43,6 +43,16 @@ TEST(KillWalk, ComparisonRunInNodelistMode) { walkKills(comparisonScenario(false
 
 TEST(KillWalk, ComparisonRunInMakenlMode) { walkKills(comparisonScenario(true)); }
 
+// The backup of an earlier run is in place: it stays until it is deleted, then the data file
+// before the run takes its name.
+TEST(KillWalk, ComparisonRunWithABackupInPlace) {
+  walkKills(withBackupInPlace(comparisonScenario(false)));
+  walkKills(withBackupInPlace(comparisonScenario(true)));
+}
+
+// A first build leaves a backup it finds as it was.
+TEST(KillWalk, FirstBuildWithABackupInPlace) { walkKills(withBackupInPlace(firstBuildScenario(false))); }
+
 TEST(KillWalk, FirstBuildInNodelistMode) { walkKills(firstBuildScenario(false)); }
 
 TEST(KillWalk, FirstBuildInMakenlMode) { walkKills(firstBuildScenario(true)); }

@@ -31,9 +31,12 @@ std::vector<std::string> upToTheEnd() {
   return lines;
 }
 
-// What a DOS disk mounted as it is does: no mode can be set, no owner given, no lock taken.
-const std::vector<std::pair<std::string, std::string>> kFatLike = {
-    {"fchmod", "error=EPERM"}, {"fchown", "error=EPERM"}, {"flock", "error=EOPNOTSUPP"}};
+// What a DOS disk mounted as it is does: no mode can be set, no owner given, no lock taken, no
+// hard link made.
+const std::vector<std::pair<std::string, std::string>> kFatLike = {{"fchmod", "error=EPERM"},
+                                                                   {"fchown", "error=EPERM"},
+                                                                   {"flock", "error=EOPNOTSUPP"},
+                                                                   {"linkat", "error=EPERM"}};
 
 TEST(ModesAndLocks, AFatLikeFileSystemRunsToTheEnd) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
@@ -50,6 +53,8 @@ TEST(ModesAndLocks, AFatLikeFileSystemRunsToTheEnd) {
       Snapshot after(scenario.inputs.begin(), scenario.inputs.end());
       after["netdelt.dat"] = scenario.dataAfter;
       after["netdelt.txt"] = reportWith(scenario, scenario.reportLines.size());
+      // Without hard links the data file before the run is kept as a copy.
+      if (scenario.dataBefore) after["netdelt.dat.bak"] = *scenario.dataBefore;
       expectSnapshot(snapshotOf(directory.path), after);
     }
   }
@@ -67,8 +72,10 @@ TEST(ModesAndLocks, AModeTheFileSystemCannotKeepIsNoStop) {
                                     {"2:100"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    expectSnapshot(snapshotOf(directory.path),
-                   {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", kReport}});
+    expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition},
+                                                {"netdelt.dat", kAfter},
+                                                {"netdelt.dat.bak", kStored},
+                                                {"netdelt.txt", kReport}});
   }
   // A failure of the device is no missing mode: the run stops, and the data file keeps its bytes.
   // (What a stop leaves of the report and the copy is told by the fatal-error tables.)
@@ -96,8 +103,10 @@ TEST(ModesAndLocks, ADirectoryThatTakesNoLocksIsNamedOnceAndTheRunGoesOn) {
     EXPECT_EQ(run.out, console(upToTheEnd()));
     EXPECT_EQ(run.err, kNoLocks);
     EXPECT_EQ(run.status, 0);
-    expectSnapshot(snapshotOf(directory.path),
-                   {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", kReport}});
+    expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition},
+                                                {"netdelt.dat", kAfter},
+                                                {"netdelt.dat.bak", kStored},
+                                                {"netdelt.txt", kReport}});
   }
 }
 

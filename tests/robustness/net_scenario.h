@@ -20,6 +20,7 @@ struct NetScenario {
   std::vector<std::string> arguments;
   std::optional<std::string> dataBefore;  // netdelt.dat before the run; none: no such file
   std::optional<std::string> reportBefore;  // netdelt.txt before the run; none: no such file
+  std::optional<std::string> backupBefore;  // netdelt.dat.bak before the run; none: no such file
   std::string dataAfter;                  // netdelt.dat after an uninterrupted run
   std::string reportHead;                 // the report's header (title date masked); "" on a first build
   std::vector<std::string> reportLines;   // the lines after it, in order
@@ -39,6 +40,10 @@ NetScenario comparisonScenario(bool makenlMode);
 
 // The first run for a net of six nodes, one of them down, from a nodelist or MAKENL.CTL.
 NetScenario firstBuildScenario(bool makenlMode);
+
+// The scenario with the backup an earlier changing run left beside the data file (a data file
+// of an older week).
+NetScenario withBackupInPlace(NetScenario scenario);
 
 // The report of an uninterrupted run with its first `lines` lines after the header (title date
 // masked); all of them when `lines` is larger.

@@ -64,7 +64,7 @@ const std::string kStatCalls = "%%stat";
 
 const std::string kFileCalls =
     "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,fchmod,fchown," +
-    kRenameCalls + ",unlink,unlinkat";
+    kRenameCalls + ",unlink,unlinkat,link,linkat";
 
 bool isRenameCall(const std::string& name) {
   return ("," + kRenameCalls + ",").find("," + name + ",") != std::string::npos;
