@@ -1,12 +1,13 @@
 // A power loss right after a completed run: the run's files are on a loop-mounted ext4 image,
 // and the image is copied the moment the run ends, before anything else can push the page
 // cache to it. The copy is what a disk would hold after the power went: mounted (its journal
-// replayed), it must hold the new report beside the new data file, since the program synced
-// both and their directory before it ended. The image is mounted with noauto_da_alloc, so that
-// ext4 does not push a renamed file's contents on its own: only the program's own syncs count,
-// as on other file systems. Needs root and loop devices; the test says so and
-// is skipped where they cannot be had (the order of syncs and renames is checked on every
-// machine by ReportSafety.TheCopiesAreSyncedThenRenamedThenTheDirectorySynced).
+// replayed), it must hold the new report beside the new data file, and the data file before
+// the run as its backup (in place of an older one), since the program synced them all and
+// their directory before it ended. The image is mounted with noauto_da_alloc, so that ext4
+// does not push a renamed file's contents on its own: only the program's own syncs count, as
+// on other file systems. Needs root and loop devices; the test says so and is skipped where
+// they cannot be had (the order of syncs and renames is checked on every machine by
+// ReportSafety.TheCopiesAreSyncedThenRenamedThenTheDirectorySynced).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@ struct Mounted {
   Mounted& operator=(const Mounted&) = delete;
 };
 
-TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNew) {
+TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNewAndTheBackupTheOldDataFile) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the Windows program runs on no loop device";
   if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
   ScratchDir work;
@@ -53,6 +54,7 @@ TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNew) {
     writeBytes(disk.folder + "/NODELIST.001", edition);
     writeBytes(disk.folder + "/netdelt.dat", kStored);
     writeBytes(disk.folder + "/netdelt.txt", lastReport);
+    writeBytes(disk.folder + "/netdelt.dat.bak", "an older week's backup");
     // What was there before the run is on the disk.
     ASSERT_TRUE(succeeds({"sync"}, work.path));
     RunResult run = runNetdelt(disk.folder, {"2:100"});
@@ -68,6 +70,8 @@ TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNew) {
                                             "100/2 Cid Two, Gamma Glen has been deleted from nodelist"}));
   EXPECT_TRUE(readBytes(after.folder + "/netdelt.dat") == kHostRecord + kDown1Record)
       << describeRecords(readBytes(after.folder + "/netdelt.dat"));
+  EXPECT_TRUE(readBytes(after.folder + "/netdelt.dat.bak") == kStored)
+      << describeRecords(readBytes(after.folder + "/netdelt.dat.bak"));
   EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$o"));
   EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$$"));
 }
