@@ -113,7 +113,9 @@ TEST(BackupEndToEnd, WhichRunsKeepTheDataFileBeforeThem) {
       std::string backup = dir.file("netdelt.dat.bak");
       if (c.err.empty()) {
         EXPECT_EQ(pathExists(backup), c.backup.has_value());
-        if (c.backup) EXPECT_EQ(readBytes(backup), *c.backup);
+        if (c.backup) {
+          EXPECT_EQ(readBytes(backup), *c.backup);
+        }
       } else {
         EXPECT_TRUE(std::filesystem::is_directory(backup));
       }
