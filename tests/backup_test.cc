@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -149,16 +150,19 @@ TEST(BackupEndToEnd, TwoChangingRunsInARowKeepOnlyTheDataFileBeforeTheSecond) {
   }
 }
 
-// The backup takes the data file's name as the directory holds it, with its D option.
+// The backup takes the data file's name as the directory holds it, with its D option (Windows,
+// which finds the name in any letter case by itself, takes it as typed).
 TEST(BackupEndToEnd, TheBackupIsNamedForTheDataFileAsFound) {
   ScratchDir dir;
   placeSource(dir, false, {kHost, kNode1, kNode2Renamed});
   writeBytes(dir.file("NET123.DAT"), kStored);
   RunResult run = runNetdelt(dir.path, {"Dnet123.dat", "Onet123.txt", "9:123"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readBytes(dir.file("NET123.DAT.bak")), kStored);
-  EXPECT_EQ(listNames(dir.path),
-            (std::vector<std::string>{"NET123.DAT", "NET123.DAT.bak", "NODELIST.001", "net123.txt"}));
+  std::string backup = testsWindowsProgram() ? "net123.dat.bak" : "NET123.DAT.bak";
+  EXPECT_EQ(readBytes(dir.file(backup)), kStored);
+  std::vector<std::string> names = {"NET123.DAT", backup, "NODELIST.001", "net123.txt"};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(listNames(dir.path), names);
 }
 
 // Links: a backup name that is a symbolic link is removed, never written through; a data file
@@ -198,6 +202,18 @@ TEST(BackupEndToEnd, LinksAreRemovedOrFollowedAndTheirFilesKeepTheirBytes) {
       EXPECT_EQ(readBytes(dir.file("netdelt.dat")),
                 kHostRecord + kNode1Record + recordBytes(NodeStatus::Listed, 2, "Di Quill", "Westbury"));
     }
+    {
+      // The data file a link to its own backup's name: the backup already holds the bytes.
+      ScratchDir dir;
+      placeSource(dir, makenl, {kHost, kNode1, kNode2Renamed});
+      writeBytes(dir.file("netdelt.dat.bak"), kStored);
+      ASSERT_EQ(symlink("netdelt.dat.bak", dir.file("netdelt.dat").c_str()), 0);
+      RunResult run = runNetdelt(dir.path, withMode(makenl, {"9:123"}));
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(readBytes(dir.file("netdelt.dat.bak")), kStored);
+      EXPECT_TRUE(S_ISREG(statOf(dir.file("netdelt.dat")).st_mode));
+    }
   }
 }
 
@@ -218,8 +234,8 @@ TEST(BackupEndToEnd, AReportNamedAsTheDataFileOrItsBackupStopsWith70) {
        "the report netdelt.dat.bak would be the data file's backup netdelt.dat.bak: name another report with O"},
       {"the backup's name in capitals, with the backup there", {"ONETDELT.DAT.BAK", "9:123"},
        {{"netdelt.dat", kStored}, {"netdelt.dat.bak", kOldBackup}},
-       "the report NETDELT.DAT.BAK (netdelt.dat.bak here) would be the data file's backup netdelt.dat.bak: name "
-       "another report with O"},
+       std::string("the report NETDELT.DAT.BAK ") + (testsWindowsProgram() ? "" : "(netdelt.dat.bak here) ") +
+           "would be the data file's backup netdelt.dat.bak: name another report with O"},
       {"the backup's name of a D option, no data file yet", {"Dnet1.dat", "Onet1.DAT.bak", "9:123"}, {},
        "the report net1.DAT.bak would be the data file's backup net1.dat.bak: name another report with O"},
       {"a name that only begins as the backup's", {"Onetdelt.dat.bak.txt", "9:123"}, {{"netdelt.dat", kStored}},

@@ -16,6 +16,13 @@ void keepPreviousDataFile(const ReportFile& report, const NewDataFile* copy, con
     warn(backup + " is a directory: " + name + " as it was before this run is kept nowhere");
     return;
   }
+  // A backup name that already leads to the data file (a data file that is a link to it) holds
+  // the bytes to keep; deleting it would lose them.
+  platform::FileIdentity dataIdentity, backupIdentity;
+  if (identityOfNamedFile(name, dataIdentity) && identityOfNamedFile(backup, backupIdentity) &&
+      dataIdentity == backupIdentity) {
+    return;
+  }
   SecondName kept = giveSecondName(name, backup, data.access.mode);
   if (kept.error != 0) {
     warn(name + " as it was before this run could not be kept as " + backup + " (" + kept.reason +
