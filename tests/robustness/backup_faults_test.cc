@@ -17,11 +17,9 @@
 
 namespace {
 
-const std::string kEdition = nodelist({kDown1});
-const std::string kAfter = kHostRecord + kDown1Record;
-const std::string kReport =
-    reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
+const std::string& kEdition = kDown1Edition;
+const std::string& kAfter = kDown1DataAfter;
+const std::string& kReport = kDown1Report;
 
 std::string notKept(const std::string& reason) {
   return "netdelt: netdelt.dat as it was before this run could not be kept as netdelt.dat.bak (" + reason +

@@ -16,11 +16,9 @@
 
 namespace {
 
-const std::string kEdition = nodelist({kDown1});
-const std::string kAfter = kHostRecord + kDown1Record;
-const std::string kReport =
-    reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
+const std::string& kEdition = kDown1Edition;
+const std::string& kAfter = kDown1DataAfter;
+const std::string& kReport = kDown1Report;
 const std::string kNoLocks =
     "netdelt: the current directory cannot be locked (its file system takes no locks): runs in this directory "
     "are not kept apart, so start only one at a time\r\n";
