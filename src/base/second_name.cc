@@ -31,6 +31,9 @@ int copyBytes(const std::string& from, const std::string& to, std::uint32_t perm
 }  // namespace
 
 SecondName giveSecondName(const std::string& name, const std::string& secondName, std::uint32_t permissions) {
+  // A copy that a run killed while it copied left behind goes, whether or not a copy is made now.
+  std::string copyName = temporaryNameBeside(secondName, kBackupCopyName);
+  if (platform::pathKind(copyName) == platform::PathKind::Regular) platform::removeFile(copyName);
   if (platform::pathKind(secondName) != platform::PathKind::Missing) {
     if (int result = platform::removeFile(secondName)) return failed(result);
   }
@@ -39,10 +42,7 @@ SecondName giveSecondName(const std::string& name, const std::string& secondName
   if (result == 0) return {};
   if (!copyInstead) return failed(result);
 
-  // The copy takes the name only whole, so that a run killed meanwhile leaves no part of it
-  // there; a stale copy of a killed run is removed first.
-  std::string copyName = temporaryNameBeside(secondName, kBackupCopyName);
-  if (platform::pathKind(copyName) == platform::PathKind::Regular) platform::removeFile(copyName);
+  // The copy takes the name only whole, so that a run killed meanwhile leaves no part of it there.
   result = copyBytes(name, copyName, permissions);
   if (result == 0) result = platform::replaceFile(copyName, secondName);
   if (result != 0) {

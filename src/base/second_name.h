@@ -18,7 +18,7 @@ struct SecondName {
 // What stands under `secondName` is removed first (a link itself, never its target; the caller
 // has made sure it is no directory). Where the file system cannot link the file there, its
 // bytes are copied into netdelt.$$b beside `secondName` with `permissions`, synced, and the copy
-// renamed to it. Never stops the run.
+// renamed to it (a stale plain netdelt.$$b is deleted in either case). Never stops the run.
 SecondName giveSecondName(const std::string& name, const std::string& secondName, std::uint32_t permissions);
 
 #endif  // NETDELT_BASE_SECOND_NAME_H_

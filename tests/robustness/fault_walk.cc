@@ -50,6 +50,8 @@ std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& call
     bool unlink = call.name == "unlink" || call.name == "unlinkat";
     if (unlink && succeeded && file == "netdelt.dat.bak") now.backupRemoved = true;
     if ((call.name == "link" || call.name == "linkat") && succeeded) now.backupMade = true;
+    // Without hard links: the backup's copy takes its name.
+    if (rename && file == "netdelt.$$b") now.backupMade = true;
   }
   progress.push_back(now);
   return progress;
@@ -60,7 +62,7 @@ Baseline runBaseline(const NetScenario& scenario) {
   placeScenario(scenario, directory);
   RunResult run;
   Baseline baseline;
-  baseline.calls = traceCalls(directory.path, scenario.arguments, kFileCalls, run);
+  baseline.calls = traceCalls(directory.path, scenario.arguments, kFileCalls, run, scenario.faults);
   baseline.progress = progressBeforeEachCall(baseline.calls);
   baseline.console = run.out;
   baseline.report = readBytes(directory.file("netdelt.txt"));
@@ -76,6 +78,7 @@ Baseline runBaseline(const NetScenario& scenario) {
   EXPECT_EQ(withoutTitleDateIfAny(baseline.report), reportWith(scenario, scenario.reportLines.size()));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$o")));
+  EXPECT_FALSE(pathExists(directory.file("netdelt.$$b")));
   // A comparison keeps the data file before it; a first build leaves any backup as it was.
   EXPECT_EQ(baseline.progress.back().backupMade, !scenario.firstBuild);
   expectDataAt(scenario, directory, baseline.progress.back());

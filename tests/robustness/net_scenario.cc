@@ -174,6 +174,11 @@ void placeScenario(const NetScenario& scenario, const ScratchDir& directory) {
   if (scenario.backupBefore) writeBytes(directory.file("netdelt.dat.bak"), *scenario.backupBefore);
 }
 
+NetScenario withoutHardLinks(NetScenario scenario) {
+  scenario.faults = {{"linkat", "error=EPERM"}};
+  return scenario;
+}
+
 NetScenario withBackupInPlace(NetScenario scenario) {
   scenario.backupBefore = recordBytes(NodeStatus::Listed, 0, "Old Host", "Old Town") +
                           recordBytes(NodeStatus::Down, 9, "Old Nine", "Old Town");

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scratch.h"
@@ -27,6 +28,9 @@ struct NetScenario {
   std::string reportPlace;                // the place a failed write of the report names
   std::string copyPlace;                  // the place a failed write of the new data file names
   bool firstBuild = false;
+  // System calls that fail throughout the run, as on a file system that cannot make them
+  // (strace's call name and rule); none for an ordinary one.
+  std::vector<std::pair<std::string, std::string>> faults;
   // The next edition of the net, put in the place of the nodelist (or MAKENL.CTL), in which a
   // node that this run removes comes back.
   std::map<std::string, std::string> laterInputs;
@@ -44,6 +48,10 @@ NetScenario firstBuildScenario(bool makenlMode);
 // The scenario with the backup an earlier changing run left beside the data file (a data file
 // of an older week).
 NetScenario withBackupInPlace(NetScenario scenario);
+
+// The scenario on a file system without hard links (FAT refuses every link with EPERM): the
+// backup is a copy.
+NetScenario withoutHardLinks(NetScenario scenario);
 
 // The report of an uninterrupted run with its first `lines` lines after the header (title date
 // masked); all of them when `lines` is larger.

@@ -13,6 +13,7 @@
 
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
+#include "robustness/syscall_trace.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
@@ -38,9 +39,9 @@ struct Mounted {
   Mounted& operator=(const Mounted&) = delete;
 };
 
-TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNewAndTheBackupTheOldDataFile) {
-  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the Windows program runs on no loop device";
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+// One completed run on a fresh ext4 image under `prefix` (strace's faults, or nothing), then
+// the image as the disk would hold it had the power gone at the run's end.
+void expectEverythingNewAfterThePowerWent(const std::vector<std::string>& prefix) {
   ScratchDir work;
   const std::string image = work.file("disk.img");
   ASSERT_TRUE(succeeds({"truncate", "-s", "64M", image}, work.path));
@@ -57,7 +58,7 @@ TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNewAndTheBackupT
     writeBytes(disk.folder + "/netdelt.dat.bak", "an older week's backup");
     // What was there before the run is on the disk.
     ASSERT_TRUE(succeeds({"sync"}, work.path));
-    RunResult run = runNetdelt(disk.folder, {"2:100"});
+    RunResult run = runNetdeltUnder(prefix, disk.folder, {"2:100"});
     ASSERT_EQ(run.status, 0) << run.err;
     // The power goes now: only what reached the disk is in the copy.
     ASSERT_TRUE(succeeds({"cp", image, copy}, work.path));
@@ -74,6 +75,20 @@ TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNewAndTheBackupT
       << describeRecords(readBytes(after.folder + "/netdelt.dat.bak"));
   EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$o"));
   EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$$"));
+  EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$b"));
+}
+
+TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNewAndTheBackupTheOldDataFile) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the Windows program runs on no loop device";
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+  expectEverythingNewAfterThePowerWent({});
+}
+
+// Without hard links the backup is a copy: synced before it takes its name.
+TEST(PowerLoss, WithoutHardLinksTheBackupCopyIsWholeToo) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the Windows program runs on no loop device";
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+  expectEverythingNewAfterThePowerWent(injectEach({{"linkat", "error=EPERM"}}));
 }
 
 }  // namespace
