@@ -10,11 +10,13 @@ namespace {
 SecondName failed(int error) { return {error, platform::systemReason(), false}; }
 
 // Copies every byte of `from` into the new file `to`, then syncs it; 0 or the error number.
-int copyBytes(const std::string& from, const std::string& to, std::uint32_t permissions) {
+int copyBytes(const std::string& from, const std::string& to, const platform::FileAccess& access) {
   platform::FileHandle source, copy;
   int result = platform::openFile(from, platform::OpenMode::Read, source);
   if (result != 0) return result;
-  result = platform::openFile(to, platform::OpenMode::CreateNewNoFollow, copy, permissions);
+  result = platform::openFile(to, platform::OpenMode::CreateNewNoFollow, copy, access.mode);
+  // The mode as the file has it, not as the umask leaves it, and its owner where that may be set.
+  if (result == 0) result = platform::setAccessOfOpenFile(copy, access);
   std::vector<char> buffer(std::size_t{1} << 16);
   while (result == 0) {
     std::size_t got = 0;
@@ -30,7 +32,8 @@ int copyBytes(const std::string& from, const std::string& to, std::uint32_t perm
 
 }  // namespace
 
-SecondName giveSecondName(const std::string& name, const std::string& secondName, std::uint32_t permissions) {
+SecondName giveSecondName(const std::string& name, const std::string& secondName,
+                          const platform::FileAccess& access) {
   // A copy that a run killed while it copied left behind goes, whether or not a copy is made now.
   std::string copyName = temporaryNameBeside(secondName, kBackupCopyName);
   if (platform::pathKind(copyName) == platform::PathKind::Regular) platform::removeFile(copyName);
@@ -43,7 +46,7 @@ SecondName giveSecondName(const std::string& name, const std::string& secondName
   if (!copyInstead) return failed(result);
 
   // The copy takes the name only whole, so that a run killed meanwhile leaves no part of it there.
-  result = copyBytes(name, copyName, permissions);
+  result = copyBytes(name, copyName, access);
   if (result == 0) result = platform::replaceFile(copyName, secondName);
   if (result != 0) {
     SecondName outcome = failed(result);

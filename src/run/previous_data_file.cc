@@ -23,7 +23,7 @@ void keepPreviousDataFile(const ReportFile& report, const NewDataFile* copy, con
       dataIdentity == backupIdentity) {
     return;
   }
-  SecondName kept = giveSecondName(name, backup, data.access.mode);
+  SecondName kept = giveSecondName(name, backup, data.access);
   if (kept.error != 0) {
     warn(name + " as it was before this run could not be kept as " + backup + " (" + kept.reason +
          "): the run went on without it");

@@ -34,7 +34,8 @@ TEST(BackupFaults, WithoutHardLinksTheBackupIsACopy) {
     ScratchDir directory;
     writeBytes(directory.file("NODELIST.001"), kEdition);
     writeBytes(directory.file("netdelt.dat"), kStored);
-    chmod(directory.file("netdelt.dat").c_str(), 0640);
+    // Bits the umask would take from a new file are the copy's all the same.
+    chmod(directory.file("netdelt.dat").c_str(), 0666);
     // A stale copy of a run killed while it copied is replaced.
     writeBytes(directory.file("netdelt.$$b"), "stale");
     RunResult run = runNetdeltUnder(injectEach({{"linkat", std::string("error=") + error}}), directory.path,
@@ -48,7 +49,7 @@ TEST(BackupFaults, WithoutHardLinksTheBackupIsACopy) {
     struct stat backup {};
     ASSERT_EQ(lstat(directory.file("netdelt.dat.bak").c_str(), &backup), 0);
     EXPECT_EQ(backup.st_nlink, 1u);
-    EXPECT_EQ(backup.st_mode & 07777, 0640u);
+    EXPECT_EQ(backup.st_mode & 07777, 0666u);
   }
 }
 

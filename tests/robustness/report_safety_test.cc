@@ -224,6 +224,14 @@ TEST(ReportSafety, TheReportNeverOverwritesADataFile) {
        .err = "Error 70 openDataFile\r\n",
        .status = 70,
        .after = {{"NODELIST.001", kEdition}}},
+      {.title = "O the backup's copy",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       .arguments = {"Onetdelt.$$b", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT", "Writing file NETDELT.$$B"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
   // A report of fewer than 75 bytes, or of text, is a report: it is written over.
