@@ -306,7 +306,7 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
     // A file system without modes (FAT, some network shares) does not know the call or refuses
     // it. EPERM cannot mean that the file is another user's: this process has just made it.
     int error = errno;
-    if (error == ENOSYS || error == EOPNOTSUPP || error == EPERM) return 0;
+    if (error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM) return 0;
     return errorNumber(error, false);
   }
   return 0;
@@ -325,7 +325,7 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
       ::close(descriptor);
       // A file system without locks: NFS wants a file open for writing, which a directory
       // cannot be (EBADF); others do not know the call, or have no locks left to give.
-      if (error == EBADF || error == EINVAL || error == EOPNOTSUPP || error == ENOLCK) {
+      if (error == EBADF || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOLCK) {
         outcome = LockOutcome::NotKept;
         return 0;
       }
@@ -375,9 +375,10 @@ int linkFile(const std::string& from, const std::string& to, bool& copyInstead) 
     return 0;
   }
   int error = errno;
-  // FAT and others refuse every hard link with EPERM; EMLINK, EXDEV and ENOTSUP also leave the
-  // bytes readable.
-  copyInstead = error == EPERM || error == EMLINK || error == EXDEV || error == EOPNOTSUPP ||
+  // FAT and others refuse every hard link with EPERM; a file with as many names as it may
+  // have, one on another file system or one the file system cannot link keeps its bytes
+  // readable all the same.
+  copyInstead = error == EPERM || error == EMLINK || error == EXDEV || error == EOPNOTSUPP || error == ENOTSUP ||
                 error == ENOSYS;
   return errorNumber(error, true);
 }
