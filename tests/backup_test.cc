@@ -68,10 +68,16 @@ TEST(BackupEndToEnd, WhichRunsKeepTheDataFileBeforeThem) {
   const std::vector<std::string> changed = {kHost, kNode1, kNode2Renamed};
   const std::vector<Case> cases = {
       {"a first build makes none", {kHost, kNode1, kNode2}, nullptr, std::nullopt, ""},
-      {"a first build leaves one it finds", {kHost, kNode1, kNode2},
-       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat.bak"), kOldBackup); }, kOldBackup, ""},
-      {"an empty data file is a first build", {kHost, kNode1, kNode2},
-       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), ""); }, std::nullopt, ""},
+      {"a first build leaves one it finds",
+       {kHost, kNode1, kNode2},
+       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat.bak"), kOldBackup); },
+       kOldBackup,
+       ""},
+      {"an empty data file is a first build",
+       {kHost, kNode1, kNode2},
+       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), ""); },
+       std::nullopt,
+       ""},
       {"a changing run keeps the data file before it", changed,
        [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored); }, kStored, ""},
       {"a changing run replaces an older backup", changed,
@@ -80,20 +86,27 @@ TEST(BackupEndToEnd, WhichRunsKeepTheDataFileBeforeThem) {
          writeBytes(d.file("netdelt.dat.bak"), kOldBackup);
        },
        kStored, ""},
-      {"a run that changes nothing leaves the backup alone", {kHost, kNode1, kNode2},
+      {"a run that changes nothing leaves the backup alone",
+       {kHost, kNode1, kNode2},
        [](const ScratchDir& d) {
          writeBytes(d.file("netdelt.dat"), kStored);
          writeBytes(d.file("netdelt.dat.bak"), kOldBackup);
        },
-       kOldBackup, ""},
-      {"a run that changes nothing makes none", {kHost, kNode1, kNode2},
-       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored); }, std::nullopt, ""},
-      {"a run that only drops a trailing piece leaves it alone", {kHost, kNode1, kNode2},
+       kOldBackup,
+       ""},
+      {"a run that changes nothing makes none",
+       {kHost, kNode1, kNode2},
+       [](const ScratchDir& d) { writeBytes(d.file("netdelt.dat"), kStored); },
+       std::nullopt,
+       ""},
+      {"a run that only drops a trailing piece leaves it alone",
+       {kHost, kNode1, kNode2},
        [](const ScratchDir& d) {
          writeBytes(d.file("netdelt.dat"), kStored + "piece");
          writeBytes(d.file("netdelt.dat.bak"), kOldBackup);
        },
-       kOldBackup, ""},
+       kOldBackup,
+       ""},
       {"a backup that is a directory is left, with a warning", changed,
        [](const ScratchDir& d) {
          writeBytes(d.file("netdelt.dat"), kStored);
@@ -224,22 +237,25 @@ TEST(BackupEndToEnd, AReportNamedAsTheDataFileOrItsBackupStopsWith70) {
     const char* what;
     std::vector<std::string> arguments;
     std::map<std::string, std::string> files;  // beside the nodelist before the run
-    std::string words;  // how the words begin (empty: the run completes)
+    std::string words;                         // how the words begin (empty: the run completes)
   };
   const std::vector<Case> cases = {
       // Refused as the data file once the run has made one, as its name before.
-      {"the data file's name in capitals, no data file yet", {"ONETDELT.DAT", "9:123"}, {},
-       "the report NETDELT.DAT "},
-      {"the backup's name", {"Onetdelt.dat.bak", "9:123"}, {{"netdelt.dat", kStored}},
+      {"the data file's name in capitals, no data file yet", {"ONETDELT.DAT", "9:123"}, {}, "the report NETDELT.DAT "},
+      {"the backup's name",
+       {"Onetdelt.dat.bak", "9:123"},
+       {{"netdelt.dat", kStored}},
        "the report netdelt.dat.bak would be the data file's backup netdelt.dat.bak: name another report with O"},
-      {"the backup's name in capitals, with the backup there", {"ONETDELT.DAT.BAK", "9:123"},
+      {"the backup's name in capitals, with the backup there",
+       {"ONETDELT.DAT.BAK", "9:123"},
        {{"netdelt.dat", kStored}, {"netdelt.dat.bak", kOldBackup}},
        std::string("the report NETDELT.DAT.BAK ") + (testsWindowsProgram() ? "" : "(netdelt.dat.bak here) ") +
            "would be the data file's backup netdelt.dat.bak: name another report with O"},
-      {"the backup's name of a D option, no data file yet", {"Dnet1.dat", "Onet1.DAT.bak", "9:123"}, {},
+      {"the backup's name of a D option, no data file yet",
+       {"Dnet1.dat", "Onet1.DAT.bak", "9:123"},
+       {},
        "the report net1.DAT.bak would be the data file's backup net1.dat.bak: name another report with O"},
-      {"a name that only begins as the backup's", {"Onetdelt.dat.bak.txt", "9:123"}, {{"netdelt.dat", kStored}},
-       ""},
+      {"a name that only begins as the backup's", {"Onetdelt.dat.bak.txt", "9:123"}, {{"netdelt.dat", kStored}}, ""},
       {"another data file's backup", {"Onetdelt.bak", "9:123"}, {{"netdelt.dat", kStored}}, ""},
   };
   for (bool makenl : {false, true}) {

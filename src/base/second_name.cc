@@ -32,8 +32,7 @@ int copyBytes(const std::string& from, const std::string& to, const platform::Fi
 
 }  // namespace
 
-SecondName giveSecondName(const std::string& name, const std::string& secondName,
-                          const platform::FileAccess& access) {
+SecondName giveSecondName(const std::string& name, const std::string& secondName, const platform::FileAccess& access) {
   // A copy that a run killed while it copied left behind goes, whether or not a copy is made now.
   std::string copyName = temporaryNameBeside(secondName, kBackupCopyName);
   if (platform::pathKind(copyName) == platform::PathKind::Regular) platform::removeFile(copyName);

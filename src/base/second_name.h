@@ -21,7 +21,6 @@ struct SecondName {
 // bytes are copied into netdelt.$$b beside `secondName`, which takes the file's `access`, synced,
 // and the copy renamed to it (a stale plain netdelt.$$b is deleted in either case). Never stops
 // the run.
-SecondName giveSecondName(const std::string& name, const std::string& secondName,
-                          const platform::FileAccess& access);
+SecondName giveSecondName(const std::string& name, const std::string& secondName, const platform::FileAccess& access);
 
 #endif  // NETDELT_BASE_SECOND_NAME_H_

@@ -1,7 +1,7 @@
 // The run's temporary files: netdelt.$$$ (first the converted MAKENL.CTL, later the new data
 // file), netdelt.$$o (the new report) and netdelt.$$b (the copy that keeps the data file as it
-// was, where the file system has no hard links). Each is made new beside the file it will replace and
-// is removed again unless it takes that file's name.
+// was, where the file system has no hard links). Each is made new beside the file it will
+// replace and is removed again unless it takes that file's name.
 #ifndef NETDELT_BASE_TEMPORARY_FILE_H_
 #define NETDELT_BASE_TEMPORARY_FILE_H_
 

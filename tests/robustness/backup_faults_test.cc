@@ -38,14 +38,12 @@ TEST(BackupFaults, WithoutHardLinksTheBackupIsACopy) {
     chmod(directory.file("netdelt.dat").c_str(), 0666);
     // A stale copy of a run killed while it copied is replaced.
     writeBytes(directory.file("netdelt.$$b"), "stale");
-    RunResult run = runNetdeltUnder(injectEach({{"linkat", std::string("error=") + error}}), directory.path,
-                                    {"2:100"});
+    RunResult run = runNetdeltUnder(injectEach({{"linkat", std::string("error=") + error}}), directory.path, {"2:100"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition},
-                                                {"netdelt.dat", kAfter},
-                                                {"netdelt.dat.bak", kStored},
-                                                {"netdelt.txt", kReport}});
+    expectSnapshot(
+        snapshotOf(directory.path),
+        {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.dat.bak", kStored}, {"netdelt.txt", kReport}});
     struct stat backup {};
     ASSERT_EQ(lstat(directory.file("netdelt.dat.bak").c_str(), &backup), 0);
     EXPECT_EQ(backup.st_nlink, 1u);
@@ -64,10 +62,14 @@ TEST(BackupFaults, ABackupThatCannotBeMadeIsAWarningAndTheRunCompletes) {
   const std::vector<Case> cases = {
       {"the link refused", {{"linkat", "error=EACCES"}}, notKept("Permission denied"), {}},
       {"a read-only directory", {{"linkat", "error=EROFS"}}, notKept("Read-only file system"), {}},
-      {"the old backup cannot be removed", {{"unlink", "error=EACCES"}, {"unlinkat", "error=EACCES"}},
-       notKept("Permission denied"), {{"netdelt.dat.bak", "an older backup"}}},
+      {"the old backup cannot be removed",
+       {{"unlink", "error=EACCES"}, {"unlinkat", "error=EACCES"}},
+       notKept("Permission denied"),
+       {{"netdelt.dat.bak", "an older backup"}}},
       // Where the copy would be made stands a directory: it is left, and so is the run.
-      {"the copy cannot be made", {{"linkat", "error=EPERM"}}, notKept("File exists"),
+      {"the copy cannot be made",
+       {{"linkat", "error=EPERM"}},
+       notKept("File exists"),
        {{"netdelt.$$b", directoryEntry()}}},
   };
   for (const Case& c : cases) {
