@@ -72,7 +72,9 @@ TEST(ComparisonEndToEnd, ReportsEveryKindOfChangeInOrder) {
                               recordBytes(NodeStatus::Listed, 3, "Mo Quarry", "Westbury") +
                               recordBytes(NodeStatus::Listed, 5, "Ned New", "Lakeside") +
                               recordBytes(NodeStatus::Listed, 12, "Pia Fresh", "Lakeside"));
-  EXPECT_EQ(outcome.files, (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+  // The data file before the run is kept beside it.
+  EXPECT_EQ(outcome.files,
+            (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.dat.bak", "netdelt.txt"}));
 }
 
 TEST(ComparisonEndToEnd, FollowsTheStatusTable) {
@@ -230,7 +232,7 @@ TEST(ComparisonEndToEnd, AStaleTemporaryFileIsReplacedAndTheDataFileKeepsItsName
   writeBytes(dir.file("netdelt.$$$"), std::string(1000, 'x'));
   RunResult run = runNetdelt(dir.path, {"Dfile.dat", "Oout.txt", "9:123"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "file.dat", "out.txt"}));
+  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "file.dat", "file.dat.bak", "out.txt"}));
   EXPECT_EQ(readBytes(dir.file("file.dat")), kHostRecord);
 }
 

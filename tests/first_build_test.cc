@@ -148,7 +148,8 @@ TEST(MakenlComparisonEndToEnd, TheCompactedCopyTakesTheConvertedCopysName) {
                                             "123/3 Cy, Dale has been deleted from nodelist"}));
   EXPECT_EQ(readBytes(dir.file("netdelt.dat")), recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook") +
                                                     recordBytes(NodeStatus::Listed, 2, "Bo", "Dale"));
-  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.txt"}));
+  EXPECT_EQ(listNames(dir.path),
+            (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.dat.bak", "netdelt.txt"}));
 }
 
 // The three editions bundled in examples/, run one after another as a sysop would.

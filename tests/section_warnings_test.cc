@@ -68,46 +68,71 @@ TEST(SectionWarningsEndToEnd, AMakenlSectionBeginsTheNetOnce) {
             "Dee,1\"): no \";\" line ends net 123 before it, so its nodes are read as net 123's\r\n");
 }
 
-// Most records gone and most entries new: the data file and the section are of two nets.
-TEST(SectionWarningsEndToEnd, ADataFileThatSeemsAnotherNetsIsNamed) {
-  // Records of nodes 1..`records`-1 beside the Host, and a section of nodes from `firstNew` on.
+// A data file and a section of two nets (a net number typed one digit off): most records gone
+// and most entries new, or most of the nodes found by number under a new sysop. The warning says
+// how to undo the run with the backup it kept; nothing else changes.
+TEST(SectionWarningsEndToEnd, ADataFileThatSeemsAnotherNetsIsNamedWithItsBackup) {
+  // The Host's record and nodes 1..`records`-1, each under the sysop Old.
   auto database = [](int records) {
     std::string bytes = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
     for (int node = 1; node < records; ++node)
       bytes += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "Old", "Town");
     return bytes;
   };
-  auto section = [](int entries, int firstNew) {
-    std::vector<std::string> lines = {kZone, kHost};
+  // The Host line, then nodes from `firstNew` on, the first `renamed` of them under a new sysop.
+  auto section = [](int entries, int firstNew, int renamed) {
+    std::vector<std::string> lines = {kHost};
     for (int node = firstNew; node < firstNew + entries - 1; ++node) {
-      lines.push_back("," + std::to_string(node) + ",x,New_Town,New_Sysop,1");
+      std::string sysop = node - firstNew < renamed ? "New_Sysop" : "Old";
+      lines.push_back("," + std::to_string(node) + ",x,Town," + sysop + ",1");
     }
-    lines.push_back(";");
-    return crlf(lines);
+    return lines;
+  };
+  auto undo = [](const std::string& signs) {
+    return "netdelt: " + signs + ": if 9:123 is not the net of netdelt.dat, copy netdelt.dat.bak over netdelt.dat\r\n";
   };
   struct Case {
     const char* what;
-    int records, entries, firstNew;
+    int records, entries, firstNew, renamed;
     std::string warning;
   };
   const std::vector<Case> cases = {
-      {"another net", 12, 11, 100,
-       "netdelt: 11 of the 12 records of netdelt.dat disappeared and 10 of the 11 entries are new: netdelt.dat may "
-       "belong to another net than 9:123; check the D option\r\n"},
-      {"half gone is not more than half", 10, 10, 6, ""},
-      {"a small net", 9, 9, 100, ""},
-      {"most gone, but few new", 12, 2, 100, ""},
+      {"another net", 12, 11, 100, 10,
+       undo("11 of the 12 records of netdelt.dat disappeared and 10 of the 11 entries are new")},
+      {"half gone is not more than half", 10, 10, 6, 0, ""},
+      {"a net of three records", 3, 3, 100, 2,
+       undo("2 of the 3 records of netdelt.dat disappeared and 2 of the 3 entries are new")},
+      {"a net of two records", 2, 2, 100, 1, ""},
+      {"most gone, but few new: a net that lost most of its nodes", 12, 2, 1, 0, ""},
+      {"most found under a new sysop", 7, 7, 1, 4,
+       undo("4 of the 7 records of netdelt.dat that the section matched by number have a new sysop name")},
+      {"half under a new sysop is not more than half", 7, 7, 1, 3, ""},
+      {"two new sysops are too few", 3, 3, 1, 2, ""},
+      {"three new sysops of three", 4, 4, 1, 3,
+       undo("3 of the 4 records of netdelt.dat that the section matched by number have a new sysop name")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchDir dir;
-    writeBytes(dir.file("NODELIST.001"), section(c.entries, c.firstNew));
-    writeBytes(dir.file("netdelt.dat"), database(c.records));
-    RunResult run = runNetdelt(dir.path, {"9:123"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, c.warning);
-    // The run did what it would do without the warning: the section's nodes are the database.
-    EXPECT_EQ(readBytes(dir.file("netdelt.dat")).size(), 75u * static_cast<std::size_t>(c.entries));
+  for (bool makenl : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (makenl ? ", MAKENL mode" : ""));
+      ScratchDir dir;
+      std::vector<std::string> lines = section(c.entries, c.firstNew, c.renamed);
+      if (makenl) {
+        writeBytes(dir.file("MAKENL.CTL"), crlf(lines));
+      } else {
+        lines.insert(lines.begin(), kZone);
+        lines.push_back(";");
+        writeBytes(dir.file("NODELIST.001"), crlf(lines));
+      }
+      writeBytes(dir.file("netdelt.dat"), database(c.records));
+      RunResult run = runNetdelt(dir.path, makenl ? std::vector<std::string>{"MAKENL", "9:123"}
+                                                  : std::vector<std::string>{"9:123"});
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, c.warning);
+      // The run did what it would do without the warning: the section's nodes are the database,
+      // and the backup it names is the database before the run.
+      EXPECT_EQ(readBytes(dir.file("netdelt.dat")).size(), 75u * static_cast<std::size_t>(c.entries));
+      EXPECT_EQ(readBytes(dir.file("netdelt.dat.bak")), database(c.records));
+    }
   }
 }
 

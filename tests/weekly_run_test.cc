@@ -51,6 +51,7 @@ TEST(WeeklyRunEndToEnd, FollowsTheLastNetOfLfOnlyListsWithLastWeeksEditionLeftBe
   EXPECT_EQ(readBytes(dir.file("netdelt.txt")),
             crlf({"1337/0 Ann Harrow, Millbrook added to database", "1337/1 Bo Tanner, Millbrook added to database",
                   "1337/2 Cy Ward, Eastfield added to database", "1337/3 Di Quill, Westbury added to database"}));
+  const std::string firstWeek = readBytes(dir.file("netdelt.dat"));
 
   // The next week's list arrives; the old one stays, and was touched after it (copied again).
   writeBytes(dir.file("NODELIST.363"), edition("Friday, December 29, 2028", 363,
@@ -83,8 +84,10 @@ TEST(WeeklyRunEndToEnd, FollowsTheLastNetOfLfOnlyListsWithLastWeeksEditionLeftBe
   EXPECT_EQ(third.err, warning);
   EXPECT_EQ(third.status, 0);
   EXPECT_EQ(withoutTitleDate(readBytes(dir.file("netdelt.txt"))), noChangesReport("4", "1337"));
-  EXPECT_EQ(listNames(dir.path),
-            (std::vector<std::string>{"NODELIST.356", "NODELIST.363", "netdelt.dat", "netdelt.txt"}));
+  // The backup is the data file of the first week: the third run changed nothing.
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat.bak")), firstWeek);
+  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.356", "NODELIST.363", "netdelt.dat",
+                                                           "netdelt.dat.bak", "netdelt.txt"}));
 }
 
 }  // namespace

@@ -108,6 +108,8 @@ platform::PathKind pathKindOf(const std::string& name) { return platform::pathKi
 
 platform::PathKind targetKindOf(const std::string& name) { return platform::targetKind(name); }
 
+bool linkTargetOf(const std::string& name, std::string& target) { return platform::linkTarget(name, target); }
+
 bool accessOfNamedFile(const std::string& name, platform::FileAccess& access) {
   return platform::accessOfName(name, access);
 }

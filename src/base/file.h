@@ -75,6 +75,9 @@ platform::PathKind pathKindOf(const std::string& name);
 // What `name` leads to, links followed (Missing for a link that leads nowhere).
 platform::PathKind targetKindOf(const std::string& name);
 
+// Where the symbolic link `name` points; false when `name` is no symbolic link.
+bool linkTargetOf(const std::string& name, std::string& target);
+
 // The access of the file `name` leads to; false when it leads to none.
 bool accessOfNamedFile(const std::string& name, platform::FileAccess& access);
 

@@ -1,6 +1,7 @@
 // The run's temporary files: netdelt.$$$ (first the converted MAKENL.CTL, later the new data
-// file) and netdelt.$$o (the new report). Each is made new beside the file it will replace and
-// is removed again unless it takes that file's name.
+// file), netdelt.$$o (the new report) and netdelt.$$b (the copy that keeps the data file as it
+// was, where the file system has no hard links). Each is made new beside the file it will
+// replace and is removed again unless it takes that file's name.
 #ifndef NETDELT_BASE_TEMPORARY_FILE_H_
 #define NETDELT_BASE_TEMPORARY_FILE_H_
 
@@ -12,6 +13,7 @@
 
 inline constexpr const char* kTemporaryFileName = "netdelt.$$$";
 inline constexpr const char* kReportCopyName = "netdelt.$$o";
+inline constexpr const char* kBackupCopyName = "netdelt.$$b";
 
 // The temporary name `temporaryName` in the directory of `targetName` (on Windows, its drive
 // too), so that the rename that replaces the target stays one step on one volume.

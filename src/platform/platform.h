@@ -144,6 +144,16 @@ PathKind targetKind(const std::string& name);
 // Deletes the file `name` (a link itself, never its target).
 int removeFile(const std::string& name);
 
+// Gives the plain file that `from` leads to (symbolic links followed) the further name `to`, a
+// hard link; `to` must not exist. Returns 0 or the error number. `copyInstead` is set when the
+// file system cannot link this file there at all (FAT keeps no hard links, the file that a link
+// leads to lies on another file system, it has as many names as it may have), so that a copy
+// of its bytes must stand in for the link.
+int linkFile(const std::string& from, const std::string& to, bool& copyInstead);
+
+// The text a symbolic link holds (where it points); false when `name` is no symbolic link.
+bool linkTarget(const std::string& name, std::string& target);
+
 // Gives `from` the name `to` in one atomic step, replacing a file (or link) of that name. The
 // new name is durable only once its directory has been synced (syncDirectoryOf). On Windows a
 // sharing violation (a scanner holding `to` open) is tried again for about a second, and is

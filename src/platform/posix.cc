@@ -367,6 +367,36 @@ int removeFile(const std::string& name) {
   return 0;
 }
 
+int linkFile(const std::string& from, const std::string& to, bool& copyInstead) {
+  copyInstead = false;
+  // AT_SYMLINK_FOLLOW: a data file that is a symbolic link gives a name of the file it leads
+  // to, never a second link.
+  if (retried([&] { return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW); }) == 0) {
+    return 0;
+  }
+  int error = errno;
+  // FAT and others refuse every hard link with EPERM; a file with as many names as it may
+  // have, one on another file system or one the file system cannot link keeps its bytes
+  // readable all the same.
+  copyInstead = error == EPERM || error == EMLINK || error == EXDEV || error == EOPNOTSUPP || error == ENOTSUP ||
+                error == ENOSYS;
+  return errorNumber(error, true);
+}
+
+bool linkTarget(const std::string& name, std::string& target) {
+  std::string text(256, '\0');
+  for (;;) {
+    ssize_t length = ::readlink(name.c_str(), text.data(), text.size());
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) < text.size()) {
+      text.resize(static_cast<std::size_t>(length));
+      target = text;
+      return true;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
 int replaceFile(const std::string& from, const std::string& to) {
   if (retried([&] { return ::rename(from.c_str(), to.c_str()); }) != 0) return errorNumber(errno, false);
   return 0;

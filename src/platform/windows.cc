@@ -659,6 +659,54 @@ int removeFile(const std::string& name) {
   return 0;
 }
 
+// The path of the file that `name` leads to, links followed, as the system resolves it; false
+// when it leads to none.
+bool finalPathOf(const std::string& name, std::string& path) {
+  HANDLE opened = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  path.assign(MAX_PATH, '\0');
+  DWORD length = 0;
+  for (;;) {
+    length = GetFinalPathNameByHandleA(opened, path.data(), static_cast<DWORD>(path.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length < path.size()) break;
+    path.resize(length);
+  }
+  CloseHandle(opened);
+  path.resize(length);
+  return length != 0;
+}
+
+int linkFile(const std::string& from, const std::string& to, bool& copyInstead) {
+  copyInstead = false;
+  // CreateHardLink would name a symbolic link itself: the file it leads to is linked instead.
+  std::string target;
+  if (!finalPathOf(from, target)) return lastError(false);
+  if (CreateHardLinkA(to.c_str(), target.c_str(), nullptr)) return 0;
+  DWORD error = GetLastError();
+  // FAT and network shares without links refuse it as unsupported; a file on another volume or
+  // with 1023 names cannot take another there.
+  copyInstead = error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_NOT_SAME_DEVICE ||
+                error == ERROR_TOO_MANY_LINKS;
+  return errorNumber(error, true);
+}
+
+bool linkTarget(const std::string& name, std::string& target) {
+  // The resolved path stands for the link's text, which only a reparse-point query would give.
+  if (pathKind(name) != PathKind::SymbolicLink) return false;
+  std::string path;
+  if (!finalPathOf(name, path)) return false;
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0) {
+    target = "\\\\" + path.substr(8);
+  } else if (path.rfind("\\\\?\\", 0) == 0) {
+    target = path.substr(4);
+  } else {
+    target = path;
+  }
+  return true;
+}
+
 int replaceFile(const std::string& from, const std::string& to) {
   // On NTFS a rename on one volume is a single change in the file system's journal: after a
   // crash the old file or the new one stands under the name, never neither and never a mix (FAT

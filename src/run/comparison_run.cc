@@ -10,6 +10,7 @@
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
 #include "run/command_line.h"
+#include "run/previous_data_file.h"
 #include "run/put_in_place.h"
 #include "run/warnings.h"
 
@@ -23,7 +24,7 @@ struct Comparison {
   NodeIndex index;
   RecordStore records;
   // For the warning that the data file may be another net's.
-  std::int64_t entries = 0, newNodes = 0, disappeared = 0;
+  std::int64_t entries = 0, newNodes = 0, disappeared = 0, newSysops = 0;
 };
 
 // One entry line of the section. The head is taken first and the names only after the node's
@@ -69,6 +70,7 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     TextField sysop = fitName(names.sysop);
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
+    ++comparison.newSysops;
   }
   if (!fitsName(names.town, townOf(records, *found))) {
     TextField town = fitName(names.town);
@@ -104,18 +106,30 @@ void reportDeleted(const Comparison& comparison) {
   }
 }
 
-// Most of the net gone and most of the section new: the section and the records are of two
-// different nets, and the run has just reported one net replaced by the other.
+// Signs that the section and the records are of two different nets, as a net number typed one
+// digit off gives: most of the records gone and most of the section new, or most of the nodes
+// found by number under a new sysop (nets whose node numbers overlap). A net that only lost most
+// of its nodes is no such sign. The words say how to undo the run.
 void warnOfAnotherNet(const Comparison& comparison) {
   auto records = static_cast<std::int64_t>(comparison.index.handled.size());
-  constexpr std::int64_t kSmallestNet = 10;
-  if (records < kSmallestNet || comparison.entries < kSmallestNet) return;
-  if (comparison.disappeared * 2 <= records || comparison.newNodes * 2 <= comparison.entries) return;
+  constexpr std::int64_t kSmallestNet = 3, kFewestNewSysops = 3;
+  if (records < kSmallestNet) return;
   const RunSettings& settings = comparison.settings;
-  warn(std::to_string(comparison.disappeared) + " of the " + std::to_string(records) + " records of " +
-       settings.dataFileName + " disappeared and " + std::to_string(comparison.newNodes) + " of the " +
-       std::to_string(comparison.entries) + " entries are new: " + settings.dataFileName +
-       " may belong to another net than " + settings.zone + ":" + settings.net + "; check the D option");
+  const std::string& data = settings.dataFileName;
+  std::int64_t matched = comparison.entries - comparison.newNodes;
+  std::string signs;
+  if (comparison.disappeared * 2 > records && comparison.newNodes * 2 > comparison.entries) {
+    signs = std::to_string(comparison.disappeared) + " of the " + std::to_string(records) + " records of " + data +
+            " disappeared and " + std::to_string(comparison.newNodes) + " of the " +
+            std::to_string(comparison.entries) + " entries are new";
+  } else if (comparison.newSysops * 2 > matched && comparison.newSysops >= kFewestNewSysops) {
+    signs = std::to_string(comparison.newSysops) + " of the " + std::to_string(matched) + " records of " + data +
+            " that the section matched by number have a new sysop name";
+  } else {
+    return;
+  }
+  std::string net = settings.zone + ":" + settings.net;
+  warn(signs + ": if " + net + " is not the net of " + data + ", copy " + backupNameOf(data) + " over " + data);
 }
 
 // True when the new data file would hold the bytes of the old one: nothing was reported (every

@@ -6,6 +6,7 @@
 #include "base/name_pattern.h"
 #include "base/temporary_file.h"
 #include "platform/error_numbers.h"
+#include "run/previous_data_file.h"
 
 void addFileInUse(FilesInUse& files, const File& file, Place place) {
   files.identities.push_back(identityOrStop(file, place));
@@ -35,12 +36,28 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const std
   std::string directory, fileName;
   platform::splitDirectory(name, directory, fileName);
   fileName = platform::comparableName(fileName);
-  for (const char* temporaryName : {kTemporaryFileName, kReportCopyName}) {
+  for (const char* temporaryName : {kTemporaryFileName, kReportCopyName, kBackupCopyName}) {
     if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, place, temporaryName);
   }
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {
     refuse(name, givenName, place);
+  }
+}
+
+void refuseReportOverDataFile(const std::string& reportName, const std::string& givenName,
+                              const std::string& dataFileName) {
+  // Whether or not these files exist yet: on a file system that does not tell letter case apart
+  // NETDELT.DAT is netdelt.dat, and the data file's backup must outlive the report.
+  std::string backup = backupNameOf(dataFileName);
+  for (const std::string* name : {&reportName, &givenName}) {
+    bool data = sameNameIgnoringCase(*name, dataFileName);
+    if (!data && !sameNameIgnoringCase(*name, backup)) continue;
+    std::string shown = givenName == reportName ? reportName : givenName + " (" + reportName + " here)";
+    throw FatalError{errors::FileInUse, Place::OpenReport, reportName,
+                     "the report " + shown + " would be " + (data ? "the data file " + dataFileName
+                                                                  : "the data file's backup " + backup) +
+                         ": name another report with O"};
   }
 }

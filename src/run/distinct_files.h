@@ -23,4 +23,9 @@ void addFileInUse(FilesInUse& files, const File& file, Place place);
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const std::string& givenName,
                      Place place);
 
+// Stops the run with error 70 when the report's name, as found (`reportName`) or as given, is the
+// data file's or its backup's (name.bak) in any ASCII letter case, whether or not either exists.
+void refuseReportOverDataFile(const std::string& reportName, const std::string& givenName,
+                              const std::string& dataFileName);
+
 #endif  // NETDELT_RUN_DISTINCT_FILES_H_

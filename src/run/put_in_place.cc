@@ -1,6 +1,7 @@
 #include "run/put_in_place.h"
 
 #include "platform/platform.h"
+#include "run/previous_data_file.h"
 
 void putInPlace(ReportFile& report, NewDataFile* copy, DataFile& data) {
   // Both copies are on the disk before either takes a name, so that a power loss after the
@@ -27,6 +28,7 @@ void putInPlace(ReportFile& report, NewDataFile* copy, DataFile& data) {
   platform::holdTerminationSignals();
   replaceFileOrStop(report.copyName.name, report.name, reportPlace);
   release(report.copyName);
+  keepPreviousDataFile(report, copy, data);
   if (!copy) {
     syncDirectoryOrStop(report.name, reportPlace);
     return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "base/console.h"
@@ -154,6 +155,8 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, std::strin
 struct Outputs {
   DataFile data;
   ReportFile report;
+  // Where the report's name pointed, when it was a symbolic link that the new report replaces.
+  std::optional<std::string> reportLinkTarget;
 };
 
 Outputs openOutputs(const ArgumentList& arguments, RunSettings& settings, FilesInUse& inUse) {
@@ -167,7 +170,11 @@ Outputs openOutputs(const ArgumentList& arguments, RunSettings& settings, FilesI
   settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt", given);
   printLine("Writing file " + upperCase(given));
   refuseFileInUse(inUse, settings.reportFileName, given, Place::OpenReport);
-  return {std::move(data), openReport(settings.reportFileName)};
+  refuseReportOverDataFile(settings.reportFileName, given, settings.dataFileName);
+  std::string target;
+  std::optional<std::string> linkTarget;
+  if (linkTargetOf(settings.reportFileName, target)) linkTarget = target;
+  return {std::move(data), openReport(settings.reportFileName), linkTarget};
 }
 
 // Everything between the banner and the elapsed-time line; the files it opens are closed, and
@@ -191,6 +198,13 @@ void processNet(const ArgumentList& arguments) {
       buildDatabase(outputs.data, reader, outputs.report, watch);
     } else {
       runComparison(outputs.data, reader, outputs.report, watch, platform::localTime());
+    }
+    if (outputs.reportLinkTarget) {
+      // The file the link led to keeps its bytes; whoever reads the report through it finds
+      // last week's.
+      warn(settings.reportFileName + " was a symbolic link to " + *outputs.reportLinkTarget +
+           "; it is now a plain file holding this run's report, and " + *outputs.reportLinkTarget +
+           " is left as it was");
     }
   } catch (FatalError& error) {
     if (error.detail.empty()) error.detail = explainFatalError(error, settings, sourceName);

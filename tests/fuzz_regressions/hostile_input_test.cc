@@ -114,7 +114,8 @@ TEST(FuzzRegressionEndToEnd, ATrailingPieceAndALeftoverRemovedRecordComeOutWhole
                 crlf({"123/2 Cy Ward, Eastfield marked DOWN", "123/3 Fay Newman, Westfield is a new node.",
                       "123/5 Dee Gone, Nowhere has disappeared.",
                       "123/5 Dee Gone, Nowhere has been deleted from nodelist"}));
-  EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.txt"}));
+  EXPECT_EQ(listNames(dir.path),
+            (std::vector<std::string>{"MAKENL.CTL", "netdelt.dat", "netdelt.dat.bak", "netdelt.txt"}));
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ void walkFullDisk(const NetScenario& scenario) {
     SCOPED_TRACE("ENOSPC at " + call.name + " #" + std::to_string(call.occurrence) + " (" + call.path + ")");
     ScratchDir directory;
     placeScenario(scenario, directory);
-    RunResult run = runNetdeltUnder(injectAt(call.name, call.occurrence, "error=ENOSPC"), directory.path,
-                                    scenario.arguments);
+    RunResult run = runNetdeltUnder(injectAt(call.name, call.occurrence, "error=ENOSPC", scenario.faults),
+                                    directory.path, scenario.arguments);
     const Progress& progress = baseline.progress[at];
     if (call.name == "write" && call.descriptor == 1) {
       EXPECT_EQ(run.status, 0) << run.err;
@@ -47,6 +47,21 @@ void walkFullDisk(const NetScenario& scenario) {
       expectDataAt(scenario, directory, baseline.progress.back());
       expectReportAt(scenario, baseline, directory, baseline.progress.back());
       expectRecovery(scenario, baseline, directory, baseline.progress.back());
+      continue;
+    }
+    if (call.fileName() == "netdelt.$$b") {
+      // The backup's copy is no stop: the run completes without a backup, and says so.
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "netdelt: netdelt.dat as it was before this run could not be kept as netdelt.dat.bak "
+                         "(No space left on device): the run went on without it\r\n");
+      EXPECT_EQ(run.out, baseline.console);
+      Progress completed = baseline.progress.back();
+      completed.backupMade = false;
+      completed.backupRemoved = true;
+      expectDataAt(scenario, directory, completed);
+      expectReportAt(scenario, baseline, directory, completed);
+      EXPECT_FALSE(pathExists(directory.file("netdelt.$$b")));
+      expectRecovery(scenario, baseline, directory, completed);
       continue;
     }
     std::optional<std::string> place = placeOfFailing(scenario, call);
@@ -77,6 +92,16 @@ void walkFullDisk(const NetScenario& scenario) {
 TEST(DiskFull, ComparisonRunInNodelistMode) { walkFullDisk(comparisonScenario(false)); }
 
 TEST(DiskFull, ComparisonRunInMakenlMode) { walkFullDisk(comparisonScenario(true)); }
+
+TEST(DiskFull, ComparisonRunWithABackupInPlace) {
+  walkFullDisk(withBackupInPlace(comparisonScenario(false)));
+  walkFullDisk(withBackupInPlace(comparisonScenario(true)));
+}
+
+// Without hard links the backup is a copy, whose writes can find the disk full too.
+TEST(DiskFull, ComparisonRunWithoutHardLinks) {
+  walkFullDisk(withoutHardLinks(withBackupInPlace(comparisonScenario(false))));
+}
 
 TEST(DiskFull, FirstBuildInNodelistMode) { walkFullDisk(firstBuildScenario(false)); }
 

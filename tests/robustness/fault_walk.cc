@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "support/nodelist_text.h"
 
@@ -46,6 +47,11 @@ std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& call
     bool rename = isRenameCall(call.name) && succeeded;
     if (rename && file == "netdelt.$$o") now.reportRenamed = true;
     if (rename && file == "netdelt.$$$") now.renamed = true;
+    bool unlink = call.name == "unlink" || call.name == "unlinkat";
+    if (unlink && succeeded && file == "netdelt.dat.bak") now.backupRemoved = true;
+    if ((call.name == "link" || call.name == "linkat") && succeeded) now.backupMade = true;
+    // Without hard links: the backup's copy takes its name.
+    if (rename && file == "netdelt.$$b") now.backupMade = true;
   }
   progress.push_back(now);
   return progress;
@@ -56,7 +62,7 @@ Baseline runBaseline(const NetScenario& scenario) {
   placeScenario(scenario, directory);
   RunResult run;
   Baseline baseline;
-  baseline.calls = traceCalls(directory.path, scenario.arguments, kFileCalls, run);
+  baseline.calls = traceCalls(directory.path, scenario.arguments, kFileCalls, run, scenario.faults);
   baseline.progress = progressBeforeEachCall(baseline.calls);
   baseline.console = run.out;
   baseline.report = readBytes(directory.file("netdelt.txt"));
@@ -72,6 +78,10 @@ Baseline runBaseline(const NetScenario& scenario) {
   EXPECT_EQ(withoutTitleDateIfAny(baseline.report), reportWith(scenario, scenario.reportLines.size()));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$o")));
+  EXPECT_FALSE(pathExists(directory.file("netdelt.$$b")));
+  // A comparison keeps the data file before it; a first build leaves any backup as it was.
+  EXPECT_EQ(baseline.progress.back().backupMade, !scenario.firstBuild);
+  expectDataAt(scenario, directory, baseline.progress.back());
 
   ScratchDir first;
   placeScenario(scenario, first);
@@ -114,6 +124,18 @@ void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, cons
                                 << describeRecords(data) << "expected"
                                 << (progress.renamed ? " after the rename" : " as before the run") << ":\n"
                                 << describeRecords(expected);
+  std::string backup = directory.file("netdelt.dat.bak");
+  std::optional<std::string> expectedBackup = scenario.backupBefore;
+  if (progress.backupRemoved) expectedBackup.reset();
+  if (progress.backupMade) expectedBackup = scenario.dataBefore;
+  if (!expectedBackup) {
+    EXPECT_FALSE(pathExists(backup)) << "a backup where there is none";
+    return;
+  }
+  ASSERT_TRUE(isRegularFile(backup)) << "the backup is gone";
+  EXPECT_TRUE(readBytes(backup) == *expectedBackup) << "backup:\n"
+                                                    << describeRecords(readBytes(backup)) << "expected:\n"
+                                                    << describeRecords(*expectedBackup);
 }
 
 void expectReportAt(const NetScenario& scenario, const Baseline& baseline, const ScratchDir& directory,
@@ -137,11 +159,15 @@ void expectRecovery(const NetScenario& scenario, const Baseline& baseline, const
     expectOutcome(rerun, {withoutTitleDateIfAny(baseline.report), scenario.dataAfter}, "the rerun");
   }
   placeLaterEdition(scenario, directory);
+  std::string dataBeforeLater = readBytes(directory.file("netdelt.dat"));
   expectOutcome(runAgain(scenario.arguments, directory),
                 progress.renamed ? baseline.laterAfterSecond : baseline.laterAfterFirst, "the later edition");
+  // The later edition changes records: its backup is the data file the reruns left.
+  EXPECT_TRUE(readBytes(directory.file("netdelt.dat.bak")) == dataBeforeLater) << "the later edition's backup";
   std::vector<std::string> names;
   for (const auto& input : scenario.laterInputs) names.push_back(input.first);
   names.push_back("netdelt.dat");
+  names.push_back("netdelt.dat.bak");
   names.push_back("netdelt.txt");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(listNames(directory.path), names);

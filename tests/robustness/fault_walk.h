@@ -19,6 +19,8 @@ struct Progress {
   std::size_t consoleLines = 0;  // lines written to standard output
   bool reportRenamed = false;    // the new report (netdelt.$$o) has taken the report's name
   bool renamed = false;          // the new data file (netdelt.$$$) has taken the data file's name
+  bool backupRemoved = false;    // the backup of an earlier run (netdelt.dat.bak) has been deleted
+  bool backupMade = false;       // the data file has been linked to netdelt.dat.bak
 };
 
 // The progress before each call of `calls`, and after the last one at the end.
@@ -52,7 +54,8 @@ std::string withoutLine(const std::string& text, std::size_t index);
 
 // The data file a stop at this point leaves: the file before the run (absent when there was
 // none and the run had not opened it yet, empty when the run created it), or the new file once
-// the rename has happened.
+// the rename has happened. Its backup likewise: the one before the run (or none), none once that
+// is deleted, and the data file before the run once linked.
 void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, const Progress& progress);
 
 // The report a stop at this point leaves: the report before the run (or none), or the new one

@@ -23,8 +23,8 @@ void walkKills(const NetScenario& scenario) {
     SCOPED_TRACE("killed at " + call.name + " #" + std::to_string(call.occurrence) + " (" + call.path + ")");
     ScratchDir directory;
     placeScenario(scenario, directory);
-    RunResult killed = runNetdeltUnder(injectAt(call.name, call.occurrence, "signal=KILL"), directory.path,
-                                       scenario.arguments);
+    RunResult killed = runNetdeltUnder(injectAt(call.name, call.occurrence, "signal=KILL", scenario.faults),
+                                       directory.path, scenario.arguments);
     EXPECT_EQ(killed.status, -1) << "the run was not killed";
     EXPECT_EQ(killed.out, firstLines(baseline.console, progress.consoleLines));
     EXPECT_EQ(killed.err, "");
@@ -42,6 +42,21 @@ void walkKills(const NetScenario& scenario) {
 TEST(KillWalk, ComparisonRunInNodelistMode) { walkKills(comparisonScenario(false)); }
 
 TEST(KillWalk, ComparisonRunInMakenlMode) { walkKills(comparisonScenario(true)); }
+
+// The backup of an earlier run is in place: it stays until it is deleted, then the data file
+// before the run takes its name.
+TEST(KillWalk, ComparisonRunWithABackupInPlace) {
+  walkKills(withBackupInPlace(comparisonScenario(false)));
+  walkKills(withBackupInPlace(comparisonScenario(true)));
+}
+
+// Without hard links the backup is a copy, which takes the backup's name only whole.
+TEST(KillWalk, ComparisonRunWithoutHardLinks) {
+  walkKills(withoutHardLinks(withBackupInPlace(comparisonScenario(false))));
+}
+
+// A first build leaves a backup it finds as it was.
+TEST(KillWalk, FirstBuildWithABackupInPlace) { walkKills(withBackupInPlace(firstBuildScenario(false))); }
 
 TEST(KillWalk, FirstBuildInNodelistMode) { walkKills(firstBuildScenario(false)); }
 

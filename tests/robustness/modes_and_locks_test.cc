@@ -16,11 +16,9 @@
 
 namespace {
 
-const std::string kEdition = nodelist({kDown1});
-const std::string kAfter = kHostRecord + kDown1Record;
-const std::string kReport =
-    reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
-                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
+const std::string& kEdition = kDown1Edition;
+const std::string& kAfter = kDown1DataAfter;
+const std::string& kReport = kDown1Report;
 const std::string kNoLocks =
     "netdelt: the current directory cannot be locked (its file system takes no locks): runs in this directory "
     "are not kept apart, so start only one at a time\r\n";
@@ -31,9 +29,12 @@ std::vector<std::string> upToTheEnd() {
   return lines;
 }
 
-// What a DOS disk mounted as it is does: no mode can be set, no owner given, no lock taken.
-const std::vector<std::pair<std::string, std::string>> kFatLike = {
-    {"fchmod", "error=EPERM"}, {"fchown", "error=EPERM"}, {"flock", "error=EOPNOTSUPP"}};
+// What a DOS disk mounted as it is does: no mode can be set, no owner given, no lock taken, no
+// hard link made.
+const std::vector<std::pair<std::string, std::string>> kFatLike = {{"fchmod", "error=EPERM"},
+                                                                   {"fchown", "error=EPERM"},
+                                                                   {"flock", "error=EOPNOTSUPP"},
+                                                                   {"linkat", "error=EPERM"}};
 
 TEST(ModesAndLocks, AFatLikeFileSystemRunsToTheEnd) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
@@ -50,6 +51,8 @@ TEST(ModesAndLocks, AFatLikeFileSystemRunsToTheEnd) {
       Snapshot after(scenario.inputs.begin(), scenario.inputs.end());
       after["netdelt.dat"] = scenario.dataAfter;
       after["netdelt.txt"] = reportWith(scenario, scenario.reportLines.size());
+      // Without hard links the data file before the run is kept as a copy.
+      if (scenario.dataBefore) after["netdelt.dat.bak"] = *scenario.dataBefore;
       expectSnapshot(snapshotOf(directory.path), after);
     }
   }
@@ -67,8 +70,10 @@ TEST(ModesAndLocks, AModeTheFileSystemCannotKeepIsNoStop) {
                                     {"2:100"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    expectSnapshot(snapshotOf(directory.path),
-                   {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", kReport}});
+    expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition},
+                                                {"netdelt.dat", kAfter},
+                                                {"netdelt.dat.bak", kStored},
+                                                {"netdelt.txt", kReport}});
   }
   // A failure of the device is no missing mode: the run stops, and the data file keeps its bytes.
   // (What a stop leaves of the report and the copy is told by the fatal-error tables.)
@@ -96,8 +101,10 @@ TEST(ModesAndLocks, ADirectoryThatTakesNoLocksIsNamedOnceAndTheRunGoesOn) {
     EXPECT_EQ(run.out, console(upToTheEnd()));
     EXPECT_EQ(run.err, kNoLocks);
     EXPECT_EQ(run.status, 0);
-    expectSnapshot(snapshotOf(directory.path),
-                   {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", kReport}});
+    expectSnapshot(snapshotOf(directory.path), {{"NODELIST.001", kEdition},
+                                                {"netdelt.dat", kAfter},
+                                                {"netdelt.dat.bak", kStored},
+                                                {"netdelt.txt", kReport}});
   }
 }
 

@@ -171,6 +171,18 @@ void placeScenario(const NetScenario& scenario, const ScratchDir& directory) {
   for (const auto& [name, bytes] : scenario.inputs) writeBytes(directory.file(name), bytes);
   if (scenario.dataBefore) writeBytes(directory.file("netdelt.dat"), *scenario.dataBefore);
   if (scenario.reportBefore) writeBytes(directory.file("netdelt.txt"), *scenario.reportBefore);
+  if (scenario.backupBefore) writeBytes(directory.file("netdelt.dat.bak"), *scenario.backupBefore);
+}
+
+NetScenario withoutHardLinks(NetScenario scenario) {
+  scenario.faults = {{"linkat", "error=EPERM"}};
+  return scenario;
+}
+
+NetScenario withBackupInPlace(NetScenario scenario) {
+  scenario.backupBefore = recordBytes(NodeStatus::Listed, 0, "Old Host", "Old Town") +
+                          recordBytes(NodeStatus::Down, 9, "Old Nine", "Old Town");
+  return scenario;
 }
 
 void placeLaterEdition(const NetScenario& scenario, const ScratchDir& directory) {

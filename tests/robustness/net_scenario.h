@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scratch.h"
@@ -20,12 +21,16 @@ struct NetScenario {
   std::vector<std::string> arguments;
   std::optional<std::string> dataBefore;  // netdelt.dat before the run; none: no such file
   std::optional<std::string> reportBefore;  // netdelt.txt before the run; none: no such file
+  std::optional<std::string> backupBefore;  // netdelt.dat.bak before the run; none: no such file
   std::string dataAfter;                  // netdelt.dat after an uninterrupted run
   std::string reportHead;                 // the report's header (title date masked); "" on a first build
   std::vector<std::string> reportLines;   // the lines after it, in order
   std::string reportPlace;                // the place a failed write of the report names
   std::string copyPlace;                  // the place a failed write of the new data file names
   bool firstBuild = false;
+  // System calls that fail throughout the run, as on a file system that cannot make them
+  // (strace's call name and rule); none for an ordinary one.
+  std::vector<std::pair<std::string, std::string>> faults;
   // The next edition of the net, put in the place of the nodelist (or MAKENL.CTL), in which a
   // node that this run removes comes back.
   std::map<std::string, std::string> laterInputs;
@@ -39,6 +44,14 @@ NetScenario comparisonScenario(bool makenlMode);
 
 // The first run for a net of six nodes, one of them down, from a nodelist or MAKENL.CTL.
 NetScenario firstBuildScenario(bool makenlMode);
+
+// The scenario with the backup an earlier changing run left beside the data file (a data file
+// of an older week).
+NetScenario withBackupInPlace(NetScenario scenario);
+
+// The scenario on a file system without hard links (FAT refuses every link with EPERM): the
+// backup is a copy.
+NetScenario withoutHardLinks(NetScenario scenario);
 
 // The report of an uninterrupted run with its first `lines` lines after the header (title date
 // masked); all of them when `lines` is larger.

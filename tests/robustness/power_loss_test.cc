@@ -1,17 +1,19 @@
 // A power loss right after a completed run: the run's files are on a loop-mounted ext4 image,
 // and the image is copied the moment the run ends, before anything else can push the page
 // cache to it. The copy is what a disk would hold after the power went: mounted (its journal
-// replayed), it must hold the new report beside the new data file, since the program synced
-// both and their directory before it ended. The image is mounted with noauto_da_alloc, so that
-// ext4 does not push a renamed file's contents on its own: only the program's own syncs count,
-// as on other file systems. Needs root and loop devices; the test says so and
-// is skipped where they cannot be had (the order of syncs and renames is checked on every
-// machine by ReportSafety.TheCopiesAreSyncedThenRenamedThenTheDirectorySynced).
+// replayed), it must hold the new report beside the new data file, and the data file before
+// the run as its backup (in place of an older one), since the program synced them all and
+// their directory before it ended. The image is mounted with noauto_da_alloc, so that ext4
+// does not push a renamed file's contents on its own: only the program's own syncs count, as
+// on other file systems. Needs root and loop devices; the test says so and is skipped where
+// they cannot be had (the order of syncs and renames is checked on every machine by
+// ReportSafety.TheCopiesAreSyncedThenRenamedThenTheDirectorySynced).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "robustness/net_scenario.h"
 #include "robustness/small_net.h"
+#include "robustness/syscall_trace.h"
 #include "support/nodelist_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
@@ -37,9 +39,9 @@ struct Mounted {
   Mounted& operator=(const Mounted&) = delete;
 };
 
-TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNew) {
-  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the Windows program runs on no loop device";
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+// One completed run on a fresh ext4 image under `prefix` (strace's faults, or nothing), then
+// the image as the disk would hold it had the power gone at the run's end.
+void expectEverythingNewAfterThePowerWent(const std::vector<std::string>& prefix) {
   ScratchDir work;
   const std::string image = work.file("disk.img");
   ASSERT_TRUE(succeeds({"truncate", "-s", "64M", image}, work.path));
@@ -53,9 +55,10 @@ TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNew) {
     writeBytes(disk.folder + "/NODELIST.001", edition);
     writeBytes(disk.folder + "/netdelt.dat", kStored);
     writeBytes(disk.folder + "/netdelt.txt", lastReport);
+    writeBytes(disk.folder + "/netdelt.dat.bak", "an older week's backup");
     // What was there before the run is on the disk.
     ASSERT_TRUE(succeeds({"sync"}, work.path));
-    RunResult run = runNetdelt(disk.folder, {"2:100"});
+    RunResult run = runNetdeltUnder(prefix, disk.folder, {"2:100"});
     ASSERT_EQ(run.status, 0) << run.err;
     // The power goes now: only what reached the disk is in the copy.
     ASSERT_TRUE(succeeds({"cp", image, copy}, work.path));
@@ -68,8 +71,24 @@ TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNew) {
                                             "100/2 Cid Two, Gamma Glen has been deleted from nodelist"}));
   EXPECT_TRUE(readBytes(after.folder + "/netdelt.dat") == kHostRecord + kDown1Record)
       << describeRecords(readBytes(after.folder + "/netdelt.dat"));
+  EXPECT_TRUE(readBytes(after.folder + "/netdelt.dat.bak") == kStored)
+      << describeRecords(readBytes(after.folder + "/netdelt.dat.bak"));
   EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$o"));
   EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$$"));
+  EXPECT_FALSE(pathExists(after.folder + "/netdelt.$$b"));
+}
+
+TEST(PowerLoss, AfterACompletedRunTheReportAndTheDataFileAreBothNewAndTheBackupTheOldDataFile) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the Windows program runs on no loop device";
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+  expectEverythingNewAfterThePowerWent({});
+}
+
+// Without hard links the backup is a copy: synced before it takes its name.
+TEST(PowerLoss, WithoutHardLinksTheBackupCopyIsWholeToo) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the Windows program runs on no loop device";
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+  expectEverythingNewAfterThePowerWent(injectEach({{"linkat", "error=EPERM"}}));
 }
 
 }  // namespace

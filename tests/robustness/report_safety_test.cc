@@ -31,6 +31,12 @@ std::string newReport() {
                                                "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
 }
 
+// The warning of a run whose report was a symbolic link to `target`.
+std::string wasALink(const std::string& target) {
+  return "netdelt: netdelt.txt was a symbolic link to " + target +
+         "; it is now a plain file holding this run's report, and " + target + " is left as it was\r\n";
+}
+
 std::string completedConsole() {
   std::vector<std::string> lines = consoleUpToReport();
   lines.push_back("Elapsed: 0 seconds");
@@ -38,18 +44,22 @@ std::string completedConsole() {
 }
 
 // The run that meets a name planted at the report (`planted` beside the net's files, or what
-// `prepare` makes) and completes: the new report and data file in place, nothing else left.
+// `prepare` makes) and completes: the new report and data file in place, the data file before
+// the run as its backup, nothing else left; `err` the warnings.
 Stop completedDespite(const std::string& title, const std::function<void(const ScratchDir&)>& prepare,
-                      const Snapshot& planted = {}) {
+                      const Snapshot& planted = {}, const std::string& err = "") {
   Snapshot before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}};
   before.insert(planted.begin(), planted.end());
   return {.title = title,
           .before = before,
           .arguments = {"2:100"},
           .console = completedConsole(),
-          .err = "",
+          .err = err,
           .status = 0,
-          .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kAfter}, {"netdelt.txt", newReport()}},
+          .after = {{"NODELIST.001", kEdition},
+                    {"netdelt.dat", kAfter},
+                    {"netdelt.dat.bak", kStored},
+                    {"netdelt.txt", newReport()}},
           .prepare = prepare};
 }
 
@@ -79,17 +89,19 @@ TEST(ReportSafety, PlantedNamesAtTheReportAreReplacedOrRefused) {
   };
   const std::vector<Stop> stops = {
       // A link is replaced by a plain file; what it pointed to keeps its bytes.
-      completedDespite("the report a link to someone else's file", link(victim, "netdelt.txt")),
-      completedDespite("the report a link that leads nowhere",
-                       link(outside.file("never-created"), "netdelt.txt")),
+      completedDespite("the report a link to someone else's file", link(victim, "netdelt.txt"), {},
+                       wasALink(victim)),
+      completedDespite("the report a link that leads nowhere", link(outside.file("never-created"), "netdelt.txt"),
+                       {}, wasALink(outside.file("never-created"))),
       {.title = "the report a link to the running program",
        .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt-copy", program}},
        .arguments = {"2:100"},
        .console = completedConsole(),
-       .err = "",
+       .err = wasALink("netdelt-copy"),
        .status = 0,
        .after = {{"NODELIST.001", kEdition},
                  {"netdelt.dat", kAfter},
+                 {"netdelt.dat.bak", kStored},
                  {"netdelt.txt", newReport()},
                  {"netdelt-copy", program}},
        .prepare =
@@ -212,6 +224,14 @@ TEST(ReportSafety, TheReportNeverOverwritesADataFile) {
        .err = "Error 70 openDataFile\r\n",
        .status = 70,
        .after = {{"NODELIST.001", kEdition}}},
+      {.title = "O the backup's copy",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
+       .arguments = {"Onetdelt.$$b", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT", "Writing file NETDELT.$$B"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}}},
   };
   for (const Stop& stop : stops) expectStop(stop);
   // A report of fewer than 75 bytes, or of text, is a report: it is written over.
@@ -371,7 +391,10 @@ TEST(ReportSafety, ARunThatChangesNothingWritesOnlyTheReport) {
     if (c.reportsNoChanges) {
       EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))), noChanges);
     }
-    EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+    // A run that reports no node leaves no backup; one that drops a record keeps the file before it.
+    std::vector<std::string> names = {"NODELIST.001", "netdelt.dat", "netdelt.txt"};
+    if (!c.reportsNoChanges) names.insert(names.begin() + 2, "netdelt.dat.bak");
+    EXPECT_EQ(listNames(directory.path), names);
   }
   // A data file that is a link is replaced by a plain file, as by every other run.
   ScratchDir directory;

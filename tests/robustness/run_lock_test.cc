@@ -50,7 +50,10 @@ TEST(RunLock, ASecondRunWaitsForTheFirstAndWorksOnItsDatabase) {
   // The second run saw the first one's changes as already made.
   EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))), noChangesReport("2", "100"));
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
-  EXPECT_EQ(listNames(directory.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
+  // The backup is the first run's: the second changed nothing.
+  EXPECT_TRUE(readBytes(directory.file("netdelt.dat.bak")) == kStored);
+  EXPECT_EQ(listNames(directory.path),
+            (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.dat.bak", "netdelt.txt"}));
 }
 
 TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {

@@ -28,6 +28,12 @@ std::string nodelist(const std::vector<std::string>& section, bool ended) {
   return crlf(lines);
 }
 
+const std::string kDown1Edition = nodelist({kDown1});
+const std::string kDown1DataAfter = kHostRecord + kDown1Record;
+const std::string kDown1Report =
+    reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
+                                          "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
+
 std::vector<std::string> consoleUpToReport(bool firstBuild) {
   std::vector<std::string> lines = {"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
                                     "Reading datafile NETDELT.DAT", "Writing file NETDELT.TXT"};

@@ -18,6 +18,10 @@ extern const std::string kHostAdded, kNode1Added, kNode2Added, kNode1MarkedDown;
 // Zone 2 with net 100's Host line, `section` after it, and the ";" line when `ended`.
 std::string nodelist(const std::vector<std::string>& section, bool ended = true);
 
+// The edition in which node 1 is down and node 2 gone, run on kStored: the data file and the
+// report (title date masked) it leaves.
+extern const std::string kDown1Edition, kDown1DataAfter, kDown1Report;
+
 // The console lines of a nodelist-mode run on NODELIST.001 up to the report's name; a first
 // build adds its line.
 std::vector<std::string> consoleUpToReport(bool firstBuild = false);

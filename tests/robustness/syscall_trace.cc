@@ -56,6 +56,21 @@ bool parseLine(const std::string& line, TracedCall& call) {
   return true;
 }
 
+// The syscall set `names` with the calls of `faults` added: strace injects only into calls it
+// traces.
+std::string withFaultNames(const std::string& names, const Faults& faults) {
+  std::string all = names;
+  for (const auto& fault : faults) all += "," + fault.first;
+  return all;
+}
+
+// Adds an inject rule for each fault but those of the call `except`, which has a rule of its own.
+void addFaults(std::vector<std::string>& prefix, const Faults& faults, const std::string& except) {
+  for (const auto& [name, rule] : faults) {
+    if (name != except) prefix.insert(prefix.end(), {"-e", "inject=" + name + ":" + rule});
+  }
+}
+
 }  // namespace
 
 const std::string kRenameCalls = "rename,renameat,renameat2";
@@ -64,7 +79,7 @@ const std::string kStatCalls = "%%stat";
 
 const std::string kFileCalls =
     "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,fchmod,fchown," +
-    kRenameCalls + ",unlink,unlinkat";
+    kRenameCalls + ",unlink,unlinkat,link,linkat";
 
 bool isRenameCall(const std::string& name) {
   return ("," + kRenameCalls + ",").find("," + name + ",") != std::string::npos;
@@ -76,10 +91,11 @@ std::string TracedCall::fileName() const {
 }
 
 std::vector<TracedCall> traceCalls(const std::string& directory, const std::vector<std::string>& arguments,
-                                   const std::string& names, RunResult& run) {
+                                   const std::string& names, RunResult& run, const Faults& faults) {
   ScratchDir listing;
   std::vector<std::string> prefix = straceCommand();
-  prefix.insert(prefix.end(), {"-y", "-o", listing.file("calls"), "-e", "trace=" + names});
+  prefix.insert(prefix.end(), {"-y", "-o", listing.file("calls"), "-e", "trace=" + withFaultNames(names, faults)});
+  addFaults(prefix, faults, "");
   run = runNetdeltUnder(prefix, directory, arguments);
   std::istringstream lines(readBytes(listing.file("calls")));
   std::vector<TracedCall> calls;
@@ -93,10 +109,12 @@ std::vector<TracedCall> traceCalls(const std::string& directory, const std::vect
   return calls;
 }
 
-std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action) {
+std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action,
+                                  const Faults& faults) {
   std::vector<std::string> prefix = straceCommand();
-  prefix.insert(prefix.end(), {"-o", "/dev/null", "-e", "trace=" + name, "-e",
+  prefix.insert(prefix.end(), {"-o", "/dev/null", "-e", "trace=" + withFaultNames(name, faults), "-e",
                                "inject=" + name + ":" + action + ":when=" + std::to_string(occurrence)});
+  addFaults(prefix, faults, name);
   return prefix;
 }
 

@@ -41,14 +41,21 @@ extern const std::string kStatCalls;
 // Whether the call named `name` is a rename.
 bool isRenameCall(const std::string& name);
 
+// Calls made to fail throughout a run, as a file system does that cannot do them: the call's
+// name and strace's rule ("error=EPERM").
+using Faults = std::vector<std::pair<std::string, std::string>>;
+
 // Runs netdelt in `directory` under strace and returns the calls named in `names` (strace's
 // comma-separated syscall set) in the order they were made; `run` receives how it ended.
+// `faults` fail throughout.
 std::vector<TracedCall> traceCalls(const std::string& directory, const std::vector<std::string>& arguments,
-                                   const std::string& names, RunResult& run);
+                                   const std::string& names, RunResult& run, const Faults& faults = {});
 
 // The command prefix that applies `action` (strace's "signal=KILL", "error=ENOSPC", ...) to
-// the `occurrence`th call of `name` and to no other call.
-std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action);
+// the `occurrence`th call of `name` and to no other call, with `faults` (but for calls of
+// `name`) failing throughout.
+std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action,
+                                  const Faults& faults = {});
 
 // The command prefix that applies `action` to the `occurrence`th call of `name` that concerns
 // the file `path` (an absolute path; a descriptor counts by the file it is open on), and to no

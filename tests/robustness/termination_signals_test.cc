@@ -84,6 +84,7 @@ TEST(TerminationSignals, ASignalAfterTheRenameIsHeldAndTheRunEndsWithZero) {
         expectSnapshot(snapshotOf(directory.path),
                        {{"NODELIST.001", kEdition},
                         {"netdelt.dat", kAfter},
+                        {"netdelt.dat.bak", kStored},
                         {"netdelt.txt", reportHeaderLines("2", "100") + crlf(kReportLines)}});
       } else {
         EXPECT_EQ(run.status, -1) << "the signal did not end the run";
@@ -119,6 +120,7 @@ TEST(TerminationSignals, AReaderThatLeavesStandardOutputDoesNotEndTheRun) {
   expectSnapshot(snapshotOf(directory.path),
                  {{"NODELIST.001", kEdition},
                   {"netdelt.dat", kAfter},
+                  {"netdelt.dat.bak", kStored},
                   {"netdelt.txt", reportHeaderLines("2", "100") + crlf(kReportLines)}});
 }
 
