@@ -33,12 +33,12 @@ struct FileHandle {
   bool isOpen() const { return handle != -1; }
 };
 
-// How a file is opened. Read and ReadWriteCreate accept only a plain file (links followed):
-// a directory, a device or a pipe is refused with error 75, and the open never blocks.
+// How a file is opened. Read accepts only a plain file (links followed): a directory, a device
+// or a pipe is refused with error 75, and the open never blocks and never takes a terminal as
+// the process's own. The only open that creates a file makes it new, under a name that must not
+// exist, so that nothing is ever created or written through a name that was looked at before.
 enum class OpenMode {
   Read,              // existing file, reading only
-  ReadWriteCreate,   // reading and writing, created empty when missing
-  WriteTruncate,     // writing only, created when missing, emptied when present
   CreateNewNoFollow, // writing and reading, the name must not exist (no link is followed)
 };
 
@@ -140,6 +140,13 @@ PathKind pathKind(const std::string& name);
 // What a name leads to, symbolic links followed: Missing also for a link that leads nowhere
 // (a missing target, a loop of links); never SymbolicLink.
 PathKind targetKind(const std::string& name);
+
+// 0 when this process may replace the file `name` leads to (links followed) with a new file of
+// its own: the file may be written, or, where `name` does not exist, its directory may take a
+// new entry. Otherwise the error number an open for writing would give (a read-only file 75, a
+// running program's file or a write-protected medium 70, a missing directory 76). Nothing is
+// opened.
+int mayReplace(const std::string& name);
 
 // Deletes the file `name` (a link itself, never its target).
 int removeFile(const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "base/console.h"
 #include "base/fatal_error.h"
+#include "base/temporary_file.h"
 #include "platform/error_numbers.h"
 #include "run/error_explanation.h"
 #include "run/warnings.h"
@@ -32,8 +33,11 @@ RunLock lockDataFileDirectory(const ArgumentList& arguments) {
                        "another netdelt run has worked in this directory for 10 seconds: run again when it has "
                        "ended"};
     case platform::LockOutcome::NotKept:
-      warn(shown + " cannot be locked (its file system takes no locks): runs in this directory are not kept "
-           "apart, so start only one at a time");
+      // The run's copies, each made exclusively, are then all that keeps two runs apart.
+      treatTemporaryFilesFoundAsInUse();
+      warn(shown + " cannot be locked (its file system takes no locks): a run that finds another run's "
+           "netdelt.$$$ or netdelt.$$o there stops with error 70, so run one net at a time there, one run "
+           "after the other");
       break;
   }
   return held;

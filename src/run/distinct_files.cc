@@ -38,6 +38,9 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const std
   for (const char* temporaryName : {kTemporaryFileName, kReportCopyName}) {
     if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, place, temporaryName);
   }
+  if (std::find(files.names.begin(), files.names.end(), name) != files.names.end()) {
+    refuse(name, givenName, place);
+  }
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {
