@@ -29,11 +29,11 @@ struct DataFile {
 // of length 0 and no file: nothing is created, the new data file takes the name at the end of
 // the run. A symbolic link that leads to no file stops the run with error 76; a name that leads
 // to anything but a plain file (a device, a pipe, a socket, a directory) with error 75, told
-// from its kind before any open; a file the run could not replace (read-only, a running
-// program's) with the error an open for writing would give; a file that is no longer the one
-// looked at when it is opened (another file put under the name in between) with error 70; a
-// record whose status byte this program never writes, or a file of nothing but zero bytes,
-// with error 9 (the file is some other file).
+// from its kind before any open; a file the run could not replace (read-only, on a
+// write-protected medium) with the error an open for writing would give; a file that is no
+// longer the one looked at when it is opened (another file put under the name in between) with
+// error 70; a record whose status byte this program never writes, or a file of nothing but zero
+// bytes, with error 9 (the file is some other file).
 DataFile openDataFile(const std::string& name, Place place = Place::OpenDataFile);
 
 // True when `name` is a plain file (links followed) of at least one whole record whose every

@@ -35,9 +35,9 @@ RunLock lockDataFileDirectory(const ArgumentList& arguments) {
     case platform::LockOutcome::NotKept:
       // The run's copies, each made exclusively, are then all that keeps two runs apart.
       treatTemporaryFilesFoundAsInUse();
-      warn(shown + " cannot be locked (its file system takes no locks): a run that finds another run's "
-           "netdelt.$$$ or netdelt.$$o there stops with error 70, so run one net at a time there, one run "
-           "after the other");
+      warn(shown + " cannot be locked (its file system takes no locks): runs in it are kept apart only by "
+           "their temporary files, and one that finds another's netdelt.$$$ or netdelt.$$o stops with error "
+           "70; run one net at a time there");
       break;
   }
   return held;

@@ -38,8 +38,14 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const std
   for (const char* temporaryName : {kTemporaryFileName, kReportCopyName}) {
     if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, place, temporaryName);
   }
-  if (std::find(files.names.begin(), files.names.end(), name) != files.names.end()) {
-    refuse(name, givenName, place);
+  // A name the run will create a file under is that file in any letter case: on DOS and
+  // Windows it is, and on a system that tells case apart it was found by its case alone.
+  for (const std::string& used : files.names) {
+    std::string usedDirectory, usedName;
+    platform::splitDirectory(used, usedDirectory, usedName);
+    if (usedDirectory == directory && sameNameIgnoringCase(platform::comparableName(usedName), fileName)) {
+      refuse(name, givenName, place);
+    }
   }
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;

@@ -22,8 +22,9 @@ const std::string kReport =
     reportHeaderLines("2", "100") + crlf({kNode1MarkedDown, "100/2 Cid Two, Gamma Glen has disappeared.",
                                           "100/2 Cid Two, Gamma Glen has been deleted from nodelist"});
 const std::string kNoLocks =
-    "netdelt: the current directory cannot be locked (its file system takes no locks): runs in this directory "
-    "are not kept apart, so start only one at a time\r\n";
+    "netdelt: the current directory cannot be locked (its file system takes no locks): runs in it are kept "
+    "apart only by their temporary files, and one that finds another's netdelt.$$$ or netdelt.$$o stops with "
+    "error 70; run one net at a time there\r\n";
 
 std::vector<std::string> upToTheEnd() {
   std::vector<std::string> lines = consoleUpToReport();

@@ -287,11 +287,70 @@ TEST(ReportSafety, TheCopiesAreNeverWiderThanTheFilesTheyReplace) {
   EXPECT_EQ(modeOf(directory.file("netdelt.dat")), 0604u);
 }
 
-// Both copies reach the disk before either takes a name, the report's rename comes before the
-// data file's, and the directory is synced after both: a power loss after the run finds both
-// files new, and one during it either both old or the new report beside the old data file
-// (whose next run reports the same changes again).
-TEST(ReportSafety, TheCopiesAreSyncedThenRenamedThenTheDirectorySynced) {
+// The durable order of putting the files in place, as calls: "fsync NAME" of a file, "fsync ."
+// of the directory, "rename NAME" of a copy.
+using CallOrder = std::vector<std::string>;
+
+// What a power loss at any moment of `order` can leave, by the POSIX rules: a file's contents
+// are on the disk once it is synced; a rename is on the disk once the directory is synced after
+// it, and until then it may be kept or lost, each rename independently of the others (a file
+// system that keeps renames in order, ext4 with its journal, promises more). Gives the states
+// that lose the week: an old report beside a new data file (the next run reports nothing), or a
+// copy kept under its new name without its contents.
+std::vector<std::string> statesThatLoseAWeek(const CallOrder& order) {
+  std::vector<std::string> losing;
+  for (std::size_t crash = 0; crash <= order.size(); ++crash) {
+    std::vector<std::string> synced, durable, pending;
+    for (std::size_t at = 0; at < crash; ++at) {
+      const std::string& call = order[at];
+      std::string name = call.substr(call.find(' ') + 1);
+      if (call.starts_with("fsync ") && name != ".") synced.push_back(name);
+      if (call.starts_with("rename ")) pending.push_back(name);
+      if (call == "fsync .") {
+        durable.insert(durable.end(), pending.begin(), pending.end());
+        pending.clear();
+      }
+    }
+    // Every choice of pending renames kept.
+    for (std::size_t kept = 0; kept < (std::size_t{1} << pending.size()); ++kept) {
+      std::vector<std::string> renamed = durable;
+      for (std::size_t k = 0; k < pending.size(); ++k) {
+        if (kept & (std::size_t{1} << k)) renamed.push_back(pending[k]);
+      }
+      auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+      };
+      std::string state = "after " + std::to_string(crash) + " calls, " + std::to_string(renamed.size()) +
+                          " renames kept";
+      if (!has(renamed, "netdelt.$$o") && has(renamed, "netdelt.$$$")) losing.push_back(state + ": old report, new data file");
+      for (const std::string& name : renamed) {
+        if (!has(synced, name)) losing.push_back(state + ": " + name + " renamed without its contents");
+      }
+    }
+  }
+  return losing;
+}
+
+// The check itself: the order of earlier versions (both renames, then one directory sync) can
+// lose the report's rename and keep the data file's; so can a copy renamed before its sync.
+TEST(ReportSafety, TheCrashStateCheckFindsTheOrdersThatLoseAWeek) {
+  EXPECT_NE(statesThatLoseAWeek({"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o",
+                                 "rename netdelt.$$$", "fsync ."}),
+            std::vector<std::string>{});
+  EXPECT_NE(statesThatLoseAWeek({"fsync netdelt.$$o", "rename netdelt.$$o", "fsync .", "rename netdelt.$$$",
+                                 "fsync netdelt.$$$", "fsync ."}),
+            std::vector<std::string>{});
+  EXPECT_EQ(statesThatLoseAWeek({"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o", "fsync .",
+                                 "rename netdelt.$$$", "fsync ."}),
+            std::vector<std::string>{});
+}
+
+// Both copies reach the disk before either takes a name, the report's rename comes first and
+// is on the disk (the directory synced) before the data file's is made, and the directory is
+// synced again after that: a power loss after the run finds both files new, and one during it
+// either both old or the new report beside the old data file (whose next run reports the same
+// changes again), never an old report beside a new data file.
+TEST(ReportSafety, TheCopiesAreSyncedThenEachRenameIsSyncedBeforeTheNext) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
   for (bool firstBuild : {false, true}) {
     SCOPED_TRACE(firstBuild ? "first build" : "comparison");
@@ -299,15 +358,16 @@ TEST(ReportSafety, TheCopiesAreSyncedThenRenamedThenTheDirectorySynced) {
     writeBytes(directory.file("NODELIST.001"), kEdition);
     if (!firstBuild) writeBytes(directory.file("netdelt.dat"), kStored);
     RunResult run;
-    std::vector<std::string> order;
+    CallOrder order;
     for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync," + kRenameCalls, run)) {
       // The directory's own sync is listed under the directory's name.
       std::string file = call.path == directory.path || call.path == directory.path + "/" ? "." : call.fileName();
       order.push_back((isRenameCall(call.name) ? "rename" : call.name) + " " + file);
     }
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(order, (std::vector<std::string>{"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o",
-                                               "rename netdelt.$$$", "fsync ."}));
+    EXPECT_EQ(order, (CallOrder{"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o", "fsync .",
+                                "rename netdelt.$$$", "fsync ."}));
+    EXPECT_EQ(statesThatLoseAWeek(order), std::vector<std::string>{});
   }
 }
 
