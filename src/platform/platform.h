@@ -38,8 +38,8 @@ struct FileHandle {
 // the process's own. The only open that creates a file makes it new, under a name that must not
 // exist, so that nothing is ever created or written through a name that was looked at before.
 enum class OpenMode {
-  Read,              // existing file, reading only
-  CreateNewNoFollow, // writing and reading, the name must not exist (no link is followed)
+  Read,               // existing file, reading only
+  CreateNewNoFollow,  // writing and reading, the name must not exist (no link is followed)
 };
 
 // Opens `name`; on success returns 0 and sets `file`. A file that the open creates gets the

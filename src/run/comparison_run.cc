@@ -157,8 +157,8 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
     return;
   }
   reportDeleted(comparison);
-  NewDataFile copy =
-      writeNewDataFile(comparison.records, temporaryNameBeside(data.name), Place::CompactDataFile, newDataFileMode(data));
+  NewDataFile copy = writeNewDataFile(comparison.records, temporaryNameBeside(data.name), Place::CompactDataFile,
+                                      newDataFileMode(data));
   finishReport(report, settings.net);
   putInPlace(report, &copy, data);
 }

@@ -52,9 +52,10 @@ void walkFullDisk(const NetScenario& scenario) {
     }
     if (call.name == "fsync" && progress.renamed) {
       EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.err, "netdelt: the new report and data file are in place, but the directory that holds "
-                         "netdelt.dat could not be synced (No space left on device): a power loss now could "
-                         "undo the run\r\n");
+      EXPECT_EQ(run.err,
+                "netdelt: the new report and data file are in place, but the directory that holds "
+                "netdelt.dat could not be synced (No space left on device): a power loss now could "
+                "undo the run\r\n");
       EXPECT_EQ(run.out, baseline.console);
       expectDataAt(scenario, directory, progress);
       expectReportAt(scenario, baseline, directory, progress);

@@ -320,9 +320,10 @@ std::vector<std::string> statesThatLoseAWeek(const CallOrder& order) {
       auto has = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
       };
-      std::string state = "after " + std::to_string(crash) + " calls, " + std::to_string(renamed.size()) +
-                          " renames kept";
-      if (!has(renamed, "netdelt.$$o") && has(renamed, "netdelt.$$$")) losing.push_back(state + ": old report, new data file");
+      std::string state =
+          "after " + std::to_string(crash) + " calls, " + std::to_string(renamed.size()) + " renames kept";
+      if (!has(renamed, "netdelt.$$o") && has(renamed, "netdelt.$$$"))
+        losing.push_back(state + ": old report, new data file");
       for (const std::string& name : renamed) {
         if (!has(synced, name)) losing.push_back(state + ": " + name + " renamed without its contents");
       }
@@ -334,8 +335,8 @@ std::vector<std::string> statesThatLoseAWeek(const CallOrder& order) {
 // The check itself: the order of earlier versions (both renames, then one directory sync) can
 // lose the report's rename and keep the data file's; so can a copy renamed before its sync.
 TEST(ReportSafety, TheCrashStateCheckFindsTheOrdersThatLoseAWeek) {
-  EXPECT_NE(statesThatLoseAWeek({"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o",
-                                 "rename netdelt.$$$", "fsync ."}),
+  EXPECT_NE(statesThatLoseAWeek(
+                {"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o", "rename netdelt.$$$", "fsync ."}),
             std::vector<std::string>{});
   EXPECT_NE(statesThatLoseAWeek({"fsync netdelt.$$o", "rename netdelt.$$o", "fsync .", "rename netdelt.$$$",
                                  "fsync netdelt.$$$", "fsync ."}),
