@@ -132,6 +132,11 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
 // Lets the lock go (a lock not held is left alone).
 void unlockDirectory(DirectoryLock& lock);
 
+// What the lock on `directory` is known by: the same for every name of one directory (on Windows
+// the lock's own name, on POSIX its device and inode), so that a run takes each lock once and
+// every run takes its locks in one order.
+std::string directoryLockName(const std::string& directory);
+
 // What a name in a directory denotes, without following a symbolic link. Device is a
 // character or block device (on Windows NUL, CON, COM1); Other what no other kind fits.
 enum class PathKind { Missing, Regular, Directory, SymbolicLink, Pipe, Device, Socket, Other };

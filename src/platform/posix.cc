@@ -344,6 +344,12 @@ void unlockDirectory(DirectoryLock& lock) {
   lock.handle = -1;
 }
 
+std::string directoryLockName(const std::string& directory) {
+  struct stat info;
+  if (::stat(directory.empty() ? "." : directory.c_str(), &info) != 0) return directory;
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
 PathKind pathKind(const std::string& name) {
   struct stat info;
   if (::lstat(name.c_str(), &info) != 0) return PathKind::Missing;

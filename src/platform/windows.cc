@@ -609,6 +609,8 @@ void unlockDirectory(DirectoryLock& lock) {
   lock.handle = -1;
 }
 
+std::string directoryLockName(const std::string& directory) { return lockName(directory); }
+
 PathKind pathKind(const std::string& name) {
   DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;

@@ -274,7 +274,7 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
   try {
     // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.
-    RunLock lock = lockDataFileDirectory(arguments);
+    RunLocks locks = lockRunDirectories(arguments);
     processNet(arguments);
   } catch (FatalError& error) {
     // A stop before the run has settings (the lock) is told by its file alone.
