@@ -60,8 +60,13 @@ void refuseForeignStatus(unsigned char status, std::int64_t number, const std::s
 }  // namespace
 
 bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place place) {
+  // The file read must be the one the name led to a moment ago (a link planted in between
+  // would have the run read another file's bytes).
+  platform::FileIdentity looked;
+  if (!identityOfNamedFile(name, looked)) return false;
   File file;
   if (!openToLookAt(name, file)) return false;
+  refuseAnotherFile(file, looked, place);
   std::uint64_t length = fileSizeOrStop(file, place);
   if (length < RecordSize) return false;
   constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;

@@ -39,7 +39,8 @@ DataFile openDataFile(const std::string& name, Place place = Place::OpenDataFile
 // True when `name` is a plain file (links followed) of at least one whole record whose every
 // whole record has a status byte this program writes: a data file, as far as can be told.
 // `records` is then its number of whole records.
-// A read that fails stops the run at `place`.
+// A read that fails stops the run at `place`, and so does a file that is not the one the name led
+// to when looked at (error 70).
 bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place place);
 
 // Whole records in the file: its length divided by 75, rounded down.

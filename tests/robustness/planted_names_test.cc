@@ -122,6 +122,23 @@ TEST(PlantedNames, ALinkPlantedInTheGapAfterALookIsNeverFollowed) {
                 "is at work in this directory; run again when it is done",
        .after = {{"MAKENL.CTL", crlf({kHost, kDown1})}, {"netdelt.dat", kStored}},
        .outsideAfter = {{"foreign", kForeignCopy}}},
+      // The report is only read to see what it is, and never written through its name.
+      {.what = "the report when looked at, then a link to another net's data file",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt.txt", "last week's report"}},
+       .arguments = {"2:100"},
+       .name = "netdelt.txt",
+       .afterClose = false,
+       .plant = [&](const ScratchDir& directory, const ScratchDir&) {
+         writeBytes(foreign, kForeignRecords);
+         ASSERT_EQ(unlink(directory.file("netdelt.txt").c_str()), 0);
+         ASSERT_EQ(symlink(foreign.c_str(), directory.file("netdelt.txt").c_str()), 0);
+       },
+       .status = 70,
+       .err = "Error 70 openReport\r\n",
+       .words = "netdelt.txt changed while the run looked at it (another file took its name): another program "
+                "is at work in this directory; run again when it is done",
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"netdelt.txt", linkTo(foreign)}},
+       .outsideAfter = {{"foreign", kForeignRecords}}},
   };
   for (const Gap& gap : gaps) {
     SCOPED_TRACE(gap.what);
