@@ -39,6 +39,40 @@ std::string net200(bool odd) {
   return records;
 }
 
+// One of two runs started side by side: the folder of the root it runs in, its arguments, its
+// data file and, where it names one, its report (paths below the root).
+struct SideBySide {
+  std::string folder;
+  std::vector<std::string> arguments;
+  std::string data;
+  std::string report = "";
+};
+
+// Starts net 100's run and net 200's together `rounds` times, each round on the edition of its
+// parity (in each run's folder); both complete every time, each with its own net's files.
+void runTogether(const ScratchDir& root, int rounds, const SideBySide& run100, const SideBySide& run200) {
+  for (int round = 1; round <= rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    bool odd = round % 2;
+    writeBytes(root.file(run100.folder + "/NODELIST.001"), edition(odd));
+    writeBytes(root.file(run200.folder + "/NODELIST.001"), edition(odd));
+    RunResult a, b;
+    std::thread one([&] { a = runNetdelt(root.file(run100.folder), run100.arguments); });
+    std::thread two([&] { b = runNetdelt(root.file(run200.folder), run200.arguments); });
+    one.join();
+    two.join();
+    ASSERT_EQ(a.status, 0) << a.out << a.err;
+    ASSERT_EQ(b.status, 0) << b.out << b.err;
+    ASSERT_TRUE(readBytes(root.file(run100.data)) == net100(odd));
+    ASSERT_TRUE(readBytes(root.file(run200.data)) == net200(odd));
+    for (const auto& [run, net] : {std::pair{&run100, "100"}, std::pair{&run200, "200"}}) {
+      if (run->report.empty()) continue;
+      std::string title = "LIST OF CHANGES TO ZONE 2 NET " + std::string(net) + " ";
+      ASSERT_EQ(readBytes(root.file(run->report)).substr(0, title.size()), title);
+    }
+  }
+}
+
 TEST(DataDirectoryLockEndToEnd, RunsFromTwoDirectoriesOnOneDataDirectoryAreKeptApart) {
   if (!testsWindowsProgram()) GTEST_SKIP() << "a D value names a file of the current directory here";
   // Nets 100 and 200 kept in S, run from A and from B, each with its own copy of the edition.
@@ -48,21 +82,8 @@ TEST(DataDirectoryLockEndToEnd, RunsFromTwoDirectoriesOnOneDataDirectoryAreKeptA
   for (const char* name : {"A", "B", "S"}) std::filesystem::create_directory(root.file(name));
   writeBytes(root.file("S/net100.dat"), net100(false));
   writeBytes(root.file("S/net200.dat"), net200(false));
-  for (int round = 1; round <= 20; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    bool odd = round % 2;
-    writeBytes(root.file("A/NODELIST.001"), edition(odd));
-    writeBytes(root.file("B/NODELIST.001"), edition(odd));
-    RunResult a, b;
-    std::thread one([&] { a = runNetdelt(root.file("A"), {"D..\\S\\net100.dat", "2:100"}); });
-    std::thread two([&] { b = runNetdelt(root.file("B"), {"D..\\S\\net200.dat", "2:200"}); });
-    one.join();
-    two.join();
-    ASSERT_EQ(a.status, 0) << a.out << a.err;
-    ASSERT_EQ(b.status, 0) << b.out << b.err;
-    ASSERT_TRUE(readBytes(root.file("S/net100.dat")) == net100(odd));
-    ASSERT_TRUE(readBytes(root.file("S/net200.dat")) == net200(odd));
-  }
+  runTogether(root, 20, {"A", {"D..\\S\\net100.dat", "2:100"}, "S/net100.dat"},
+              {"B", {"D..\\S\\net200.dat", "2:200"}, "S/net200.dat"});
   EXPECT_FALSE(pathExists(root.file("S/netdelt.$$$")));
 }
 
@@ -77,42 +98,14 @@ TEST(DataDirectoryLockEndToEnd, RunsFromOneDirectoryOnDataFilesInTwoOthersAreKep
   for (const char* name : {"A", "S1", "S2"}) std::filesystem::create_directory(root.file(name));
   writeBytes(root.file("S1/net100.dat"), net100(false));
   writeBytes(root.file("S2/net200.dat"), net200(false));
-  const std::string report100 = "LIST OF CHANGES TO ZONE 2 NET 100 ", report200 = "LIST OF CHANGES TO ZONE 2 NET 200 ";
-  for (int round = 1; round <= 144; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    bool odd = round % 2;
-    writeBytes(root.file("A/NODELIST.001"), edition(odd));
-    RunResult a, b;
-    std::thread one([&] { a = runNetdelt(root.file("A"), {"D..\\S1\\net100.dat", "Onet100.txt", "2:100"}); });
-    std::thread two([&] { b = runNetdelt(root.file("A"), {"D..\\S2\\net200.dat", "Onet200.txt", "2:200"}); });
-    one.join();
-    two.join();
-    ASSERT_EQ(a.status, 0) << a.out << a.err;
-    ASSERT_EQ(b.status, 0) << b.out << b.err;
-    ASSERT_TRUE(readBytes(root.file("S1/net100.dat")) == net100(odd));
-    ASSERT_TRUE(readBytes(root.file("S2/net200.dat")) == net200(odd));
-    ASSERT_EQ(readBytes(root.file("A/net100.txt")).substr(0, report100.size()), report100);
-    ASSERT_EQ(readBytes(root.file("A/net200.txt")).substr(0, report200.size()), report200);
-  }
+  runTogether(root, 144, {"A", {"D..\\S1\\net100.dat", "Onet100.txt", "2:100"}, "S1/net100.dat", "A/net100.txt"},
+              {"A", {"D..\\S2\\net200.dat", "Onet200.txt", "2:200"}, "S2/net200.dat", "A/net200.txt"});
   EXPECT_EQ(listNames(root.file("A")), (std::vector<std::string>{"NODELIST.001", "net100.txt", "net200.txt"}));
-  // Crosswise: net 100 from S1 with its data file in S2, net 200 from S2 with its data file in S1.
+  SCOPED_TRACE("crosswise");
   writeBytes(root.file("S2/net100.dat"), net100(false));
   writeBytes(root.file("S1/net200.dat"), net200(false));
-  for (int round = 1; round <= 20; ++round) {
-    SCOPED_TRACE("crosswise, round " + std::to_string(round));
-    bool odd = round % 2;
-    writeBytes(root.file("S1/NODELIST.001"), edition(odd));
-    writeBytes(root.file("S2/NODELIST.001"), edition(odd));
-    RunResult a, b;
-    std::thread one([&] { a = runNetdelt(root.file("S1"), {"D..\\S2\\net100.dat", "2:100"}); });
-    std::thread two([&] { b = runNetdelt(root.file("S2"), {"D..\\S1\\net200.dat", "2:200"}); });
-    one.join();
-    two.join();
-    ASSERT_EQ(a.status, 0) << a.out << a.err;
-    ASSERT_EQ(b.status, 0) << b.out << b.err;
-    ASSERT_TRUE(readBytes(root.file("S2/net100.dat")) == net100(odd));
-    ASSERT_TRUE(readBytes(root.file("S1/net200.dat")) == net200(odd));
-  }
+  runTogether(root, 20, {"S1", {"D..\\S2\\net100.dat", "2:100"}, "S2/net100.dat"},
+              {"S2", {"D..\\S1\\net200.dat", "2:200"}, "S1/net200.dat"});
 }
 
 }  // namespace
