@@ -372,6 +372,53 @@ TEST(ReportSafety, TheCopiesAreSyncedThenEachRenameIsSyncedBeforeTheNext) {
   }
 }
 
+// A directory sync that fails: the one after the report's rename stops the run (the new report
+// beside the old data file, whose next run reports the same changes again); the last one, with
+// both files in place, is a warning, and the run ends with 0 so that a script mails the report.
+TEST(ReportSafety, OnlyTheLastDirectorySyncMayFailWithoutAStop) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  ScratchDir probe;
+  writeBytes(probe.file("NODELIST.001"), kEdition);
+  writeBytes(probe.file("netdelt.dat"), kStored);
+  RunResult listed;
+  std::vector<int> directorySyncs;
+  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "fsync", listed)) {
+    if (call.path == probe.path || call.path == probe.path + "/") directorySyncs.push_back(call.occurrence);
+  }
+  ASSERT_EQ(directorySyncs.size(), 2u);
+  struct Case {
+    const char* what;
+    int sync;
+    int status;
+    std::string err;
+    std::string data;
+  };
+  const std::vector<Case> cases = {
+      {"after the report's rename", directorySyncs[0], 57, "Error 57 replaceReport\r\n", kStored},
+      {"after the data file's rename", directorySyncs[1], 0,
+       "netdelt: the new report and data file are in place, but the directory that holds netdelt.dat could not "
+       "be synced (Input/output error): a power loss now could undo the run\r\n",
+       kAfter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    writeBytes(directory.file("netdelt.txt"), kLastReport);
+    RunResult run = runNetdeltUnder(injectAt("fsync", c.sync, "error=EIO"), directory.path, {"2:100"});
+    EXPECT_EQ(run.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.out, completedConsole());
+    } else {
+      expectFatalReport(run.err, c.err);
+    }
+    expectSnapshot(snapshotOf(directory.path),
+                   {{"NODELIST.001", kEdition}, {"netdelt.dat", c.data}, {"netdelt.txt", newReport()}});
+  }
+}
+
 }  // namespace
 
 namespace {
