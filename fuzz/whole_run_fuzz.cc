@@ -104,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string dataPath = directory + "/netdelt.dat";
   // The data file is never lost, whatever the run met, and a run that stops changes nothing.
   if (hasData) FUZZ_CHECK(exists(dataPath), data, size);
+  // Nor does a stop leave a data file where there was none.
+  if (!hasData && status != 0) FUZZ_CHECK(!exists(dataPath), data, size);
   if (status != 0) {
     std::string kept;
     if (exists(dataPath)) {

@@ -83,7 +83,7 @@ TEST(CommentLinesEndToEnd, OnlyTheBareSemicolonEndsTheSection) {
   EXPECT_EQ(expectFatalReport(run.err, "Error 62 buildDatabase\r\n"),
             "NODELIST.001 ends inside net 1:123 after line 6, with no \";\" line and no end-of-file mark: it may be "
             "cut short; fetch it again");
-  EXPECT_EQ(readBytes(dir.file("netdelt.dat")), "");
+  EXPECT_FALSE(pathExists(dir.file("netdelt.dat")));
 }
 
 }  // namespace

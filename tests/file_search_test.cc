@@ -212,11 +212,11 @@ TEST(FileSearchOnPosix, TypedNamesAreFoundInAnyLetterCase) {
        {"Onet123.txt"}, {{"NET123.TXT", "last week's report"}, {"netdelt.dat", kRecord}}, nullptr,
        {"Reading datafile NETDELT.DAT", "Writing file NET123.TXT", "Elapsed: 0 seconds"}, 0, "",
        {"NET123.TXT", "netdelt.dat"}, {{"NET123.TXT", kNoChanges}, {"netdelt.dat", kRecord}}},
-      {"a report name that finds the data file just made",
+      {"a report name that is the new data file's in other letters",
        {"Dnet.dat", "ONET.DAT"}, {}, nullptr, {"Reading datafile NET.DAT", "Writing file NET.DAT"}, 70,
-       "Error 70 openReport\r\nnetdelt: the report NET.DAT (net.dat here) would be a file this run reads or writes "
+       "Error 70 openReport\r\nnetdelt: the report NET.DAT would be a file this run reads or writes "
        "otherwise (the nodelist, MAKENL.CTL, the data file or netdelt.$$$): name another report with O\r\n",
-       {"net.dat"}, {{"net.dat", ""}}},
+       {}, {}},
       {"the D option alone is no name, whatever the directory holds",
        {"D"}, {{"NETDELT.DAT", kRecord}}, nullptr, {"Reading datafile "}, 64,
        "Error 64 openDataFile\r\nnetdelt: \"\" is no file name (it is empty or holds * or ?): put the name right "

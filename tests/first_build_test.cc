@@ -127,10 +127,9 @@ TEST(FirstBuildEndToEnd, RefusesANodeNumberNoLaterRunCouldLookUp) {
       std::string where = makenl ? "a line of MAKENL.CTL" : "line 3 of NODELIST.001";
       EXPECT_EQ(expectFatalReport(run.err, "Error 6 buildDatabase\r\n"),
                 where + ", inside net 9:123, has a node number outside 0 to 65535: \"" + c.line + "\"");
-      // A stop leaves no report where there was none, and the data file it made empty.
+      // A stop leaves no report and no data file where there were none.
       EXPECT_FALSE(pathExists(dir.file("netdelt.txt")));
-      EXPECT_EQ(readBytes(dir.file("netdelt.dat")), "");
-      EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{makenl ? "MAKENL.CTL" : "NODELIST.001", "netdelt.dat"}));
+      EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{makenl ? "MAKENL.CTL" : "NODELIST.001"}));
     }
   }
 }

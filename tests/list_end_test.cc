@@ -117,7 +117,8 @@ TEST(ListEndEndToEnd, AListCutShortInsideTheNetStillStops) {
     EXPECT_EQ(expectFatalReport(run.err, firstBuild ? "Error 62 buildDatabase\r\n" : "Error 62 runComparison\r\n"),
               "NODELIST.003 ends inside net 7:42 after line 6, with no \";\" line and no end-of-file mark: it may "
               "be cut short; fetch it again");
-    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), firstBuild ? "" : kStored);
+    // A first build leaves no data file.
+    EXPECT_EQ(readBytes(dir.file("netdelt.dat")), firstBuild ? "<missing>" : kStored);
   }
 }
 

@@ -168,13 +168,19 @@ TEST(NodeIndex, RefusesNumbersOutsideSixteenBitsAndImpossibleTables) {
     EXPECT_EQ(error.number, 6);
   }
   ScratchDir dir;
+  // Records of node 1 (a file of zeros throughout is refused as no data file when it is opened).
+  auto filler = [](std::size_t size) {
+    std::string record = recordBytes(NodeStatus::Down, 1, "s", "t"), bytes;
+    while (bytes.size() < size) bytes += record;
+    return bytes.substr(0, size);
+  };
   for (std::size_t size : {1u, 74u, 32768u * 75u}) {
-    writeBytes(dir.file("data"), std::string(size, '\0'));
+    writeBytes(dir.file("data"), filler(size));
     DataFile data = openDataFile(dir.file("data"));
     FatalError error = stopOf([&] { buildNodeIndex(data); });
     EXPECT_EQ(error.number, 9);
   }
-  writeBytes(dir.file("data"), std::string(32767u * 75u + 74u, '\0'));
+  writeBytes(dir.file("data"), filler(32767u * 75u + 74u));
   DataFile data = openDataFile(dir.file("data"));
   EXPECT_EQ(buildNodeIndex(data).handled.size(), 32767u);
 }

@@ -18,9 +18,10 @@ TEST(TemporaryNameEndToEnd, TrailingDotsCountOnlyWhereTheSystemKeepsThem) {
     std::vector<std::string> namesIfKept;
   };
   const std::vector<Case> cases = {
-      {"Onetdelt.$$$.", "Error 70 openReport\r\n", {"NODELIST.001", "netdelt.dat"},
+      // A stop leaves no data file where there was none.
+      {"Onetdelt.$$$.", "Error 70 openReport\r\n", {"NODELIST.001"},
        {"NODELIST.001", "netdelt.$$$.", "netdelt.dat"}},
-      {"ONETDELT.$$$..", "Error 70 openReport\r\n", {"NODELIST.001", "netdelt.dat"},
+      {"ONETDELT.$$$..", "Error 70 openReport\r\n", {"NODELIST.001"},
        {"NETDELT.$$$..", "NODELIST.001", "netdelt.dat"}},
       {"Dnetdelt.$$$.", "Error 70 openDataFile\r\n", {"NODELIST.001"},
        {"NODELIST.001", "netdelt.$$$.", "netdelt.txt"}},

@@ -48,6 +48,19 @@ File openFileOrStop(const std::string& name, platform::OpenMode mode, Place plac
   return file;
 }
 
+File openCheckedOrStop(const std::string& name, const platform::FileIdentity& looked, Place place) {
+  File file = openFileOrStop(name, platform::OpenMode::Read, place);
+  refuseAnotherFile(file, looked, place);
+  return file;
+}
+
+void refuseAnotherFile(const File& file, const platform::FileIdentity& looked, Place place) {
+  if (identityOrStop(file, place) == looked) return;
+  throw FatalError{errors::FileInUse, place, file.name,
+                   file.name + " changed while the run looked at it (another file took its name): another "
+                               "program is at work in this directory; run again when it is done"};
+}
+
 bool openToLookAt(const std::string& name, File& file) {
   if (platform::openFile(name, platform::OpenMode::Read, file.handle) != 0) return false;
   file.name = name;

@@ -33,6 +33,14 @@ void refuseBadFileName(const std::string& name, Place place);
 // Opens `name` or stops the run (error 64 for an empty name or one holding "*" or "?").
 File openFileOrStop(const std::string& name, platform::OpenMode mode, Place place);
 
+// Opens `name` for reading, as openFileOrStop does, and checks that it is the plain file `looked`
+// that a look at the name found before: another file put under the name in the meantime (a
+// link planted, a file swapped in) stops the run with error 70 before a byte of it is read.
+File openCheckedOrStop(const std::string& name, const platform::FileIdentity& looked, Place place);
+
+// Stops the run with error 70 unless the open `file` is the one a look at its name found.
+void refuseAnotherFile(const File& file, const platform::FileIdentity& looked, Place place);
+
 // Opens the plain file `name` for reading, to look at what it is (or, for netdelt-dump, to list
 // it); false when it cannot be opened (missing, not a plain file, not readable, as
 // platform::systemReason words it), which then counts as "not such a file". The name is taken

@@ -32,6 +32,18 @@ void release(TemporaryName& temporary) { temporary.name.clear(); }
 
 namespace {
 
+// One run per process.
+bool& foundFilesAreInUse() {
+  static bool inUse = false;
+  return inUse;
+}
+
+[[noreturn]] void refuseFileOfAnotherRun(const std::string& name, Place place) {
+  throw FatalError{errors::FileInUse, place, name,
+                   name + " is there already, and this directory takes no locks: another run may be using it; "
+                          "if none is, remove it"};
+}
+
 [[noreturn]] void refuseNoPlainFile(const std::string& name, Place place) {
   throw FatalError{errors::AccessDenied, place, name,
                    name + " is not a plain file (a link, a directory or a device): it is this program's "
@@ -40,11 +52,14 @@ namespace {
 
 }  // namespace
 
+void treatTemporaryFilesFoundAsInUse() { foundFilesAreInUse() = true; }
+
 File createTemporaryFile(const std::string& name, Place place, std::uint32_t permissions) {
   switch (platform::pathKind(name)) {
     case platform::PathKind::Missing:
       break;
     case platform::PathKind::Regular: {
+      if (foundFilesAreInUse()) refuseFileOfAnotherRun(name, place);
       int result = platform::removeFile(name);
       if (result != 0) fatalFileError(result, place, name);
       break;
@@ -55,8 +70,10 @@ File createTemporaryFile(const std::string& name, Place place, std::uint32_t per
   File file;
   int result = platform::openFile(name, platform::OpenMode::CreateNewNoFollow, file.handle, permissions);
   // Something that appeared under the name after the look is refused like one found by it.
-  if (result == errors::AccessDenied && platform::pathKind(name) != platform::PathKind::Missing) {
-    refuseNoPlainFile(name, place);
+  if (result == errors::AccessDenied) {
+    platform::PathKind found = platform::pathKind(name);
+    if (found == platform::PathKind::Regular && foundFilesAreInUse()) refuseFileOfAnotherRun(name, place);
+    if (found != platform::PathKind::Missing) refuseNoPlainFile(name, place);
   }
   if (result != 0) fatalFileError(result, place, name);
   file.name = name;

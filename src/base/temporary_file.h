@@ -36,10 +36,16 @@ struct TemporaryName {
 // The file is in place under its new name: nothing is left to remove.
 void release(TemporaryName& temporary);
 
+// From now on a temporary file found under its name is taken for another run's, in use: in a
+// directory whose file system takes no locks nothing else keeps two runs apart, and each run's
+// copies, made exclusively, are then the lock.
+void treatTemporaryFilesFoundAsInUse();
+
 // Creates the temporary file `name` anew, for writing and reading, with `permissions` from the
 // start. A stale plain file of that name is deleted first (by name: another name linked to it
-// keeps its contents); a symbolic link, a directory or a device under the name stops the run
-// with error 75 and is never written through, also when it appears between the check and the
+// keeps its contents), unless treatTemporaryFilesFoundAsInUse was called: then it stops the run
+// with error 70. A symbolic link, a directory or a device under the name stops the run with
+// error 75 and is never written through, also when it appears between the check and the
 // creation.
 File createTemporaryFile(const std::string& name, Place place, std::uint32_t permissions = 0666);
 

@@ -18,6 +18,8 @@ void writeOut(const File& copy, std::uint64_t& written, const unsigned char* byt
 
 }  // namespace
 
+std::uint32_t newDataFileMode(const DataFile& data) { return data.exists ? data.access.mode : 0666; }
+
 NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temporaryName,
                              Place place, std::uint32_t permissions) {
   NewDataFile made;

@@ -17,6 +17,10 @@ struct NewDataFile {
   File file;  // closed before `name` removes the file
 };
 
+// The permission bits the new data file is made with: the data file's, or for a first build
+// with no file before it those of any new file.
+std::uint32_t newDataFileMode(const DataFile& data);
+
 // Writes every record that is not Removed, in order, into a fresh temporary file named
 // `temporaryName`, made with `permissions` (the data file's). A stale plain file of that name
 // is deleted first; anything else under it stops the run with error 75. The 32768th kept

@@ -7,14 +7,32 @@
 #include "platform/error_numbers.h"
 
 DataFile openDataFile(const std::string& name, Place place) {
-  // Opening a dangling link would create its target, wherever it points.
+  // Nothing is ever created or written through this name: it is read, and the new data file
+  // is renamed over it at the end. What it is, is told from the name before any open, so that
+  // a device (a serial line, a tape) is never opened at all.
   if (pathKindOf(name) == platform::PathKind::SymbolicLink && targetKindOf(name) == platform::PathKind::Missing) {
     throw FatalError{errors::PathNotFound, place, name,
                      name + " is a symbolic link that leads to no file (its target is missing, or the links form "
                             "a loop): point it at the data file, or remove it"};
   }
+  refuseBadFileName(name, place);
+  platform::PathKind kind = targetKindOf(name);
+  if (kind != platform::PathKind::Missing && kind != platform::PathKind::Regular) {
+    fatalFileError(errors::AccessDenied, place, name);
+  }
+  // The run will put a new file under the name: one it may not replace is refused now, as
+  // an open for writing would be, before anything is written.
+  if (int refused = platform::mayReplace(name); refused != 0) fatalFileError(refused, place, name);
   DataFile data;
-  data.file = openFileOrStop(name, platform::OpenMode::ReadWriteCreate, place);
+  data.name = name;
+  platform::FileIdentity looked;
+  if (kind == platform::PathKind::Missing || !identityOfNamedFile(name, looked)) {
+    // Gone between the looks is gone: a first build, and the new file takes the name.
+    if (targetKindOf(name) != platform::PathKind::Missing) fatalFileError(errors::FileInUse, place, name);
+    return data;
+  }
+  data.file = openCheckedOrStop(name, looked, place);
+  data.exists = true;
   data.length = fileSizeOrStop(data.file, place);
   data.access = accessOrStop(data.file, place);
   if (data.length > 0) data.records = readAllRecords(data, place);
@@ -42,8 +60,13 @@ void refuseForeignStatus(unsigned char status, std::int64_t number, const std::s
 }  // namespace
 
 bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place place) {
+  // The file read must be the one the name led to a moment ago (a link planted in between
+  // would have the run read another file's bytes).
+  platform::FileIdentity looked;
+  if (!identityOfNamedFile(name, looked)) return false;
   File file;
   if (!openToLookAt(name, file)) return false;
+  refuseAnotherFile(file, looked, place);
   std::uint64_t length = fileSizeOrStop(file, place);
   if (length < RecordSize) return false;
   constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;
@@ -78,6 +101,7 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
     reserveRecords(records, static_cast<std::size_t>(recordCount(data) + MaxRecords));
   }
   std::int64_t number = 0;
+  bool allZero = true;
   const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length));
   std::unique_ptr<unsigned char[]> bytes(new unsigned char[chunk]);
   platform::prepareMemory(bytes.get(), chunk);
@@ -85,13 +109,21 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
     std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length - offset));
     std::size_t got = readAtOrStop(data.file, offset, bytes.get(), size, place);
     // Records made up of zeros for bytes that are not there would pass for nodes.
-    if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.file.name);
+    if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.name);
+    // Zeros throughout (a file allocated and never written, a disk's sectors lost) pass every
+    // status check: records of node 0 and NUL names.
+    if (allZero) allZero = std::all_of(bytes.get(), bytes.get() + size, [](unsigned char b) { return b == 0; });
     const std::size_t whole = size / RecordSize;
     for (std::size_t at = 0; at < whole * RecordSize; at += RecordSize) {
       ++number;
-      refuseForeignStatus(bytes[at], number, data.file.name, place);
+      refuseForeignStatus(bytes[at], number, data.name, place);
     }
     if (keep) appendFileRecords(records, bytes.get(), whole);
+  }
+  if (allZero) {
+    throw FatalError{errors::UnusableDataFile, place, data.name,
+                     data.name + " is not a data file of this program (its " + std::to_string(data.length) +
+                         (data.length == 1 ? " byte is zero" : " bytes are all zero") + "): check the D option"};
   }
   return records;
 }

@@ -6,7 +6,7 @@
 #include "platform/error_numbers.h"
 
 NodeIndex buildNodeIndex(const DataFile& data) {
-  const std::string& name = data.file.name;
+  const std::string& name = data.name;
   const std::string cure = ": it is no data file of this program; move it away, and the next run builds a new one";
   if (data.length < RecordSize) {
     throw FatalError{errors::UnusableDataFile, Place::CreateNodeIndex, name,

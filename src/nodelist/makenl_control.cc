@@ -9,13 +9,15 @@
 
 std::string findMakenlControl() { return findFirstFile("makenl.ctl"); }
 
-platform::FileIdentity convertMakenlControl(const std::string& found, TemporaryName& made) {
+ConvertedControl convertMakenlControl(const std::string& found, TemporaryName& made) {
   Place place = Place::ConvertMakenlControl;
   LineSource control = openLineSource(found, place);
-  platform::FileIdentity identity = identityOrStop(control.file, place);
+  ConvertedControl identities;
+  identities.control = identityOrStop(control.file, place);
   TextWriter copy;
   copy.file = createTemporaryFile(kTemporaryFileName, place);
   made = TemporaryName(kTemporaryFileName);
+  identities.copy = identityOrStop(copy.file, place);
   std::string line;
   while (!atEnd(control, place)) {
     readLine(control, line, place);
@@ -25,5 +27,5 @@ platform::FileIdentity convertMakenlControl(const std::string& found, TemporaryN
   writeTextLine(copy, ";", place);
   closeLineSource(control, place);
   closeText(copy, place);
-  return identity;
+  return identities;
 }

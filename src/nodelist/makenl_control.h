@@ -11,9 +11,16 @@
 // is none.
 std::string findMakenlControl();
 
+// The identities of the control file read and of the copy written.
+struct ConvertedControl {
+  platform::FileIdentity control;
+  platform::FileIdentity copy;
+};
+
 // Copies the control file `name`, less its empty lines and the lines that begin with ";", into
 // the temporary file and ends the copy with a ";" line; `copy` names the temporary file from the
-// moment it exists. Gives the identity of the file it read.
-platform::FileIdentity convertMakenlControl(const std::string& name, TemporaryName& copy);
+// moment it exists. The copy's identity lets the reader that opens it again make sure it reads
+// the file written, not one put under its name since.
+ConvertedControl convertMakenlControl(const std::string& name, TemporaryName& copy);
 
 #endif  // NETDELT_NODELIST_MAKENL_CONTROL_H_

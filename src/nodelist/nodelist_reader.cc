@@ -162,4 +162,5 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
 
 void closeNodelistReader(NodelistReader& reader, Place place) {
   closeLineSource(reader.source, place);
+  reader.copy = TemporaryName();
 }

@@ -12,6 +12,7 @@
 
 #include "base/fatal_error.h"
 #include "base/file.h"
+#include "base/temporary_file.h"
 
 struct LineSource {
   File file;
@@ -41,6 +42,9 @@ void readLine(LineSource& source, std::string& line, Place place);
 void closeLineSource(LineSource& source, Place place);
 
 struct NodelistReader {
+  // The converted MAKENL.CTL that `source` reads, removed once it is closed (declared first, so
+  // that it goes after the file also when a stop unwinds): the new data file may take its name.
+  TemporaryName copy;
   LineSource source;
   std::string currentLine;  // empty until the first advance
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
@@ -63,7 +67,7 @@ void advance(NodelistReader& reader, Place place);
 void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,
                             Place place);
 
-// Closes the source.
+// Closes the source, and removes it when it is the run's copy of MAKENL.CTL.
 void closeNodelistReader(NodelistReader& reader, Place place);
 
 #endif  // NETDELT_NODELIST_NODELIST_READER_H_

@@ -33,13 +33,13 @@ struct FileHandle {
   bool isOpen() const { return handle != -1; }
 };
 
-// How a file is opened. Read and ReadWriteCreate accept only a plain file (links followed):
-// a directory, a device or a pipe is refused with error 75, and the open never blocks.
+// How a file is opened. Read accepts only a plain file (links followed): a directory, a device
+// or a pipe is refused with error 75, and the open never blocks and never takes a terminal as
+// the process's own. The only open that creates a file makes it new, under a name that must not
+// exist, so that nothing is ever created or written through a name that was looked at before.
 enum class OpenMode {
-  Read,              // existing file, reading only
-  ReadWriteCreate,   // reading and writing, created empty when missing
-  WriteTruncate,     // writing only, created when missing, emptied when present
-  CreateNewNoFollow, // writing and reading, the name must not exist (no link is followed)
+  Read,               // existing file, reading only
+  CreateNewNoFollow,  // writing and reading, the name must not exist (no link is followed)
 };
 
 // Opens `name`; on success returns 0 and sets `file`. A file that the open creates gets the
@@ -132,6 +132,11 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
 // Lets the lock go (a lock not held is left alone).
 void unlockDirectory(DirectoryLock& lock);
 
+// What the lock on `directory` is known by: the same for every name of one directory (on Windows
+// the lock's own name, on POSIX its device and inode), so that a run takes each lock once and
+// every run takes its locks in one order.
+std::string directoryLockName(const std::string& directory);
+
 // What a name in a directory denotes, without following a symbolic link. Device is a
 // character or block device (on Windows NUL, CON, COM1); Other what no other kind fits.
 enum class PathKind { Missing, Regular, Directory, SymbolicLink, Pipe, Device, Socket, Other };
@@ -140,6 +145,13 @@ PathKind pathKind(const std::string& name);
 // What a name leads to, symbolic links followed: Missing also for a link that leads nowhere
 // (a missing target, a loop of links); never SymbolicLink.
 PathKind targetKind(const std::string& name);
+
+// 0 when this process may replace the file `name` leads to (links followed) with a new file of
+// its own: the file may be written, or, where `name` does not exist, its directory may take a
+// new entry. Otherwise the error number an open for writing would give (a read-only file 75, a
+// running program's file or a write-protected medium 70, a missing directory 76). Nothing is
+// opened.
+int mayReplace(const std::string& name);
 
 // Deletes the file `name` (a link itself, never its target).
 int removeFile(const std::string& name);

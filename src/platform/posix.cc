@@ -131,23 +131,17 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
   bool plainOnly = false;
   switch (mode) {
     case OpenMode::Read:
-      flags |= O_RDONLY | O_NONBLOCK;
+      // O_NONBLOCK keeps a pipe without a writer (or a serial line without carrier) from holding
+      // the open, O_NOCTTY a terminal from becoming the run's own; the flag is taken off again
+      // for the plain file that is all this mode accepts.
+      flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY;
       creating = false;
       plainOnly = true;
       break;
-    case OpenMode::ReadWriteCreate:
-      flags |= O_RDWR | O_CREAT | O_NONBLOCK;
-      plainOnly = true;
-      break;
-    case OpenMode::WriteTruncate:
-      flags |= O_WRONLY | O_CREAT | O_TRUNC;
-      break;
     case OpenMode::CreateNewNoFollow:
-      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+      flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
       break;
   }
-  // O_NONBLOCK keeps a pipe without a writer from holding the open; it is taken off again for
-  // the plain file that is all these modes accept.
   int descriptor = retried([&] { return ::open(name.c_str(), flags, static_cast<mode_t>(permissions & 07777)); });
   if (descriptor < 0) {
     // O_EXCL meeting any entry (a link planted under the name included) is refused access.
@@ -350,6 +344,12 @@ void unlockDirectory(DirectoryLock& lock) {
   lock.handle = -1;
 }
 
+std::string directoryLockName(const std::string& directory) {
+  struct stat info;
+  if (::stat(directory.empty() ? "." : directory.c_str(), &info) != 0) return directory;
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
 PathKind pathKind(const std::string& name) {
   struct stat info;
   if (::lstat(name.c_str(), &info) != 0) return PathKind::Missing;
@@ -360,6 +360,17 @@ PathKind targetKind(const std::string& name) {
   struct stat info;
   if (::stat(name.c_str(), &info) != 0) return PathKind::Missing;
   return kindOfMode(info.st_mode);
+}
+
+int mayReplace(const std::string& name) {
+  // The effective ids, as an open for writing would be judged.
+  if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  int error = errno;
+  if (error != ENOENT) return errorNumber(error, true);
+  std::string directory, file;
+  splitDirectory(name, directory, file);
+  if (::faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  return errorNumber(errno, true);
 }
 
 int removeFile(const std::string& name) {

@@ -355,22 +355,11 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
   HANDLE handle = INVALID_HANDLE_VALUE;
   int result = 0;
   bool plainOnly = false;
-  bool truncate = false;
   DWORD refused = FILE_ATTRIBUTE_DIRECTORY;
   switch (mode) {
     case OpenMode::Read:
       result = openAsItStands(name, GENERIC_READ, OPEN_EXISTING, 0, false, handle);
       plainOnly = true;
-      break;
-    case OpenMode::ReadWriteCreate:
-      result = openAsItStands(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 0, true, handle);
-      plainOnly = true;
-      break;
-    case OpenMode::WriteTruncate:
-      // CREATE_ALWAYS would refuse an existing hidden or system file (access denied); the file
-      // is opened as it is and emptied below instead, as O_TRUNC does, keeping its attributes.
-      result = openAsItStands(name, GENERIC_WRITE, OPEN_ALWAYS, 0, true, handle);
-      truncate = true;
       break;
     case OpenMode::CreateNewNoFollow:
       // CREATE_NEW meets any entry under the name, a link planted there included, as refused
@@ -389,12 +378,6 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
     CloseHandle(handle);
     // As the C runtime refuses a directory.
     return errorNumber(ERROR_ACCESS_DENIED, false);
-  }
-  // A device or a pipe has no length to cut.
-  if (truncate && GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
-    DWORD error = GetLastError();
-    CloseHandle(handle);
-    return errorNumber(error, true);
   }
   file.handle = reinterpret_cast<std::intptr_t>(handle);
   return 0;
@@ -626,6 +609,8 @@ void unlockDirectory(DirectoryLock& lock) {
   lock.handle = -1;
 }
 
+std::string directoryLockName(const std::string& directory) { return lockName(directory); }
+
 PathKind pathKind(const std::string& name) {
   DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
@@ -652,6 +637,24 @@ PathKind targetKind(const std::string& name) {
   if (type == FILE_TYPE_CHAR) return PathKind::Device;
   if (type == FILE_TYPE_PIPE) return PathKind::Pipe;
   return PathKind::Other;
+}
+
+int mayReplace(const std::string& name) {
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // MoveFileEx refuses to replace a read-only file, and an open for writing is refused too.
+    if (attributes & FILE_ATTRIBUTE_READONLY) return errorNumber(ERROR_ACCESS_DENIED, false);
+    return 0;
+  }
+  DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND) return errorNumber(error, true);
+  // A new name needs its directory; "." after the directory part names the directory itself.
+  std::string directory, file;
+  splitDirectory(name, directory, file);
+  DWORD folder = GetFileAttributesA((directory + ".").c_str());
+  if (folder == INVALID_FILE_ATTRIBUTES) return lastError(true);
+  if ((folder & FILE_ATTRIBUTE_DIRECTORY) == 0) return errorNumber(ERROR_PATH_NOT_FOUND, true);
+  return 0;
 }
 
 int removeFile(const std::string& name) {

@@ -142,8 +142,8 @@ bool changesNothing(const Comparison& comparison, const DataFile& data) {
   for (const StoredRecord& stored : comparison.records.records) {
     if (stored.status == removed) return false;
   }
-  return pathKindOf(data.file.name) == platform::PathKind::Regular &&
-         pathKindOf(temporaryNameBeside(data.file.name)) == platform::PathKind::Missing;
+  return pathKindOf(data.name) == platform::PathKind::Regular &&
+         pathKindOf(temporaryNameBeside(data.name)) == platform::PathKind::Missing;
 }
 
 }  // namespace
@@ -171,8 +171,8 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
     return;
   }
   reportDeleted(comparison);
-  NewDataFile copy =
-      writeNewDataFile(comparison.records, temporaryNameBeside(data.file.name), Place::CompactDataFile, data.access.mode);
+  NewDataFile copy = writeNewDataFile(comparison.records, temporaryNameBeside(data.name), Place::CompactDataFile,
+                                      newDataFileMode(data));
   finishReport(report, settings.net);
   putInPlace(report, &copy, data);
 }

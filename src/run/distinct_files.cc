@@ -39,6 +39,15 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const std
   for (const char* temporaryName : {kTemporaryFileName, kReportCopyName, kBackupCopyName}) {
     if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, place, temporaryName);
   }
+  // A name the run will create a file under is that file in any letter case: on DOS and
+  // Windows it is, and on a system that tells case apart it was found by its case alone.
+  for (const std::string& used : files.names) {
+    std::string usedDirectory, usedName;
+    platform::splitDirectory(used, usedDirectory, usedName);
+    if (usedDirectory == directory && sameNameIgnoringCase(platform::comparableName(usedName), fileName)) {
+      refuse(name, givenName, place);
+    }
+  }
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {

@@ -12,13 +12,16 @@
 
 struct FilesInUse {
   std::vector<platform::FileIdentity> identities;
+  // Names the run will create a file under (a data file that does not exist yet), which have no
+  // identity to compare.
+  std::vector<std::string> names;
 };
 
 // Remembers the open file as one the run uses.
 void addFileInUse(FilesInUse& files, const File& file, Place place);
 
-// Stops the run with error 70 when `name` is the temporary file's name, or leads to a file the
-// run already uses. `givenName` is the name as the command line gave it; where the directory
+// Stops the run with error 70 when `name` is the temporary file's name, one of `files.names`, or
+// leads to a file the run already uses. `givenName` is the name as the command line gave it; where the directory
 // holds it in another letter case, as `name`, the words show both.
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const std::string& givenName,
                      Place place);

@@ -10,7 +10,7 @@ void keepPreviousDataFile(const ReportFile& report, const NewDataFile* copy, con
   // A run that only drops a trailing piece shorter than a record writes a new data file with
   // the same records: the backup of the last real change stays.
   if (copy == nullptr || data.length == 0 || report.nodeLines == 0) return;
-  const std::string& name = data.file.name;
+  const std::string& name = data.name;
   std::string backup = backupNameOf(name);
   if (pathKindOf(backup) == platform::PathKind::Directory) {
     warn(backup + " is a directory: " + name + " as it was before this run is kept nowhere");

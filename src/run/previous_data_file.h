@@ -13,7 +13,7 @@
 // The name the data file `dataFileName` is kept under before a run replaces it.
 std::string backupNameOf(const std::string& dataFileName);
 
-// Called right after the report has taken its name and before the new data file (`copy`)
+// Called once the report has taken its name (and that is synced) and before the new data file (`copy`)
 // takes the data file's: when the run replaces records of a data file that holds any (its
 // report has a node line), the data file gets its backup name as a hard link (or, where the
 // file system keeps none, a synced copy). A first build, a run without a new data file or

@@ -129,9 +129,13 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, std::strin
                 "the current directory");
     }
     sourceName = control;
-    inUse.identities.push_back(convertMakenlControl(control, makenlCopy));
+    ConvertedControl converted = convertMakenlControl(control, makenlCopy);
+    inUse.identities.push_back(converted.control);
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
+    // The copy is read again by its name: it must be the file just written.
+    refuseAnotherFile(reader.source.file, converted.copy, Place::OpenNodelistReader);
+    reader.copy = std::move(makenlCopy);
   } else {
     printLine("Processing nodelist . . .");
     settings.nodelistBaseName = findOptionValue(arguments, 'N');
@@ -165,7 +169,11 @@ Outputs openOutputs(const ArgumentList& arguments, RunSettings& settings, FilesI
   printLine("Reading datafile " + upperCase(given));
   refuseFileInUse(inUse, settings.dataFileName, given, Place::OpenDataFile);
   DataFile data = openDataFile(settings.dataFileName);
-  addFileInUse(inUse, data.file, Place::OpenDataFile);
+  if (data.exists) {
+    addFileInUse(inUse, data.file, Place::OpenDataFile);
+  } else {
+    inUse.names.push_back(data.name);
+  }
 
   settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt", given);
   printLine("Writing file " + upperCase(given));
@@ -185,7 +193,8 @@ void processNet(const ArgumentList& arguments) {
   settings.makenlMode = hasMakenlToken(arguments);
   std::string sourceName;
   // Declared before every file, so that it is removed after they are closed: the converted
-  // MAKENL.CTL never outlives the run, however the run ends.
+  // MAKENL.CTL never outlives the run, however the run ends (once the reader has it, the reader
+  // removes it when it closes).
   TemporaryName makenlCopy;
   try {
     FilesInUse inUse;
@@ -279,7 +288,7 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
   try {
     // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.
-    RunLock lock = lockDataFileDirectory(arguments);
+    RunLocks locks = lockRunDirectories(arguments);
     processNet(arguments);
   } catch (FatalError& error) {
     // A stop before the run has settings (the lock) is told by its file alone.

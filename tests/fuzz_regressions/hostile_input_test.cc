@@ -22,8 +22,8 @@ std::string hostRecord() { return recordBytes(NodeStatus::Listed, 0, "Ann Harrow
 // A Ctrl-Z in the middle of the section ends the nodelist there: the ";" behind it is never
 // read, and the section ends at the mark as at a ";" line; one inside a line cuts that line
 // short. Bytes that are no text (NUL, TAB, SOH, 8-bit) pass into the report as they are. A
-// stop leaves no report where there was none; the data file stays empty, so that the next run
-// is a first build again.
+// stop leaves no report and no data file where there were none, so that the next run is a
+// first build again.
 TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
   const std::string odd = std::string(",1,First_BBS,Mill") + '\0' + "brook\tWest,Bo\x01Tanner_\xff,1-555-0101,9600,CM";
   const std::string oddLine = std::string("123/1 Bo\x01Tanner \xff, Mill") + '\0' + "brook\tWest added to database";
@@ -41,7 +41,7 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
       {"after a whole line", odd + kEndOfData + "\r\n;\r\n", "", 0,
        crlf({"123/0 Ann Harrow, Millbrook added to database", oddLine}), hostRecord() + oddRecord},
       {"inside a line", odd + "\r\nDown,2,Sec" + kEndOfData + "ond,Eastfield,Cy_Ward,1-555-0102,9600,CM\r\n;\r\n",
-       "Error 5 parseEntryNames\r\n", 5, "<missing>", ""},
+       "Error 5 parseEntryNames\r\n", 5, "<missing>", "<missing>"},
       {"right after the Host line", kEndOfData + ";\r\n", "", 0,
        crlf({"123/0 Ann Harrow, Millbrook added to database"}), hostRecord()},
   };
@@ -63,8 +63,8 @@ TEST(FuzzRegressionEndToEnd, CtrlZInAFirstBuildSectionEndsItThere) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), c.data);
     EXPECT_EQ(readBytes(dir.file("netdelt.txt")), c.report);
-    std::vector<std::string> names = {"NODELIST.001", "netdelt.dat"};
-    if (c.stop.empty()) names.push_back("netdelt.txt");
+    std::vector<std::string> names = {"NODELIST.001"};
+    if (c.stop.empty()) names.insert(names.end(), {"netdelt.dat", "netdelt.txt"});
     EXPECT_EQ(listNames(dir.path), names);
   }
 }

@@ -46,14 +46,14 @@ TEST(DataFileSafety, ANameThatWouldMakeOneFileTwoIsRefusedWithError70) {
        .err = "Error 70 openReport\r\n",
        .status = 70,
        .after = {{"NODELIST.001", kEdition}, {"net.dat", kStored}}},
-      // The data file is created before the report's name is looked at, and stays empty.
+      // The data file that is not there yet is not created: its name is the one refused.
       {.title = "D and O the same new file",
        .before = {{"NODELIST.001", kEdition}},
        .arguments = {"Dnet.dat", "Onet.dat", "2:100"},
        .console = console(toReport),
        .err = "Error 70 openReport\r\n",
        .status = 70,
-       .after = {{"NODELIST.001", kEdition}, {"net.dat", ""}}},
+       .after = {{"NODELIST.001", kEdition}}},
       {.title = "O the nodelist",
        .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
        .arguments = {"ONODELIST.001", "2:100"},

@@ -2,9 +2,9 @@
 // the bytes they had before the run, the run's own temporary files are gone, and a rerun with
 // space completes. Each test makes one write (or file sync) at a time fail with ENOSPC through
 // strace, in a fresh copy of the scenario. A failing write to the console is not a stop
-// (console output has no error path). A failing sync of the directory after the renames is a
-// stop, with the new report and data file in place: the run cannot tell that the renames will
-// last.
+// (console output has no error path). A failing sync of the directory after the report's rename
+// is a stop, with the new report beside the old data file; the sync after the data file's rename,
+// with both files in place, gives a warning and the run ends with 0.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -22,8 +22,9 @@ std::optional<std::string> placeOfFailing(const NetScenario& scenario, const Tra
   if (call.name == "write" && file == "netdelt.$$o") return scenario.reportPlace;
   if (call.name == "write" && file == "netdelt.$$$") return std::string("convertMakenlControl");
   if (call.name == "fsync" && file == "netdelt.$$o") return std::string("replaceReport");
-  // The new data file's sync, and the directory's after both renames.
-  if (call.name == "fsync") return std::string("replaceDataFile");
+  if (call.name == "fsync" && file == "netdelt.$$$") return std::string("replaceDataFile");
+  // The directory's, after the report's rename.
+  if (call.name == "fsync") return std::string("replaceReport");
   return std::nullopt;
 }
 
@@ -64,6 +65,18 @@ void walkFullDisk(const NetScenario& scenario) {
       expectRecovery(scenario, baseline, directory, completed);
       continue;
     }
+    if (call.name == "fsync" && progress.renamed) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err,
+                "netdelt: the new report and data file are in place, but the directory that holds "
+                "netdelt.dat could not be synced (No space left on device): a power loss now could "
+                "undo the run\r\n");
+      EXPECT_EQ(run.out, baseline.console);
+      expectDataAt(scenario, directory, progress);
+      expectReportAt(scenario, baseline, directory, progress);
+      expectRecovery(scenario, baseline, directory, progress);
+      continue;
+    }
     std::optional<std::string> place = placeOfFailing(scenario, call);
     if (!place) {
       ADD_FAILURE() << "a write the walk does not know";
@@ -84,7 +97,7 @@ void walkFullDisk(const NetScenario& scenario) {
     expectRecovery(scenario, baseline, directory, progress);
     if (testing::Test::HasFailure()) return;
   }
-  // The report's copy and its sync, the data copy and its sync, and the directory's sync.
+  // The report's copy and its sync, the data copy and its sync, and the directory's first sync.
   EXPECT_GE(failed, 5u);
   std::printf("[ walk     ] %zu runs with a full disk, %zu of them stopped\n", tried, failed);
 }

@@ -46,8 +46,8 @@ Stop comparisonStop(const std::string& title, const std::string& list, const std
           .after = {{"NODELIST.001", list}, {"netdelt.dat", kStored}, {"netdelt.txt", kLastReport}}};
 }
 
-// A first build of net 100 that stops: the data file it created stays empty, the report it
-// found keeps its bytes.
+// A first build of net 100 that stops: no data file is left, the report it found keeps its
+// bytes.
 Stop firstBuildStop(const std::string& title, const std::string& list, const std::string& err, int status) {
   return {.title = title,
           .before = {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
@@ -55,7 +55,7 @@ Stop firstBuildStop(const std::string& title, const std::string& list, const std
           .console = console(consoleUpToReport(true)),
           .err = err,
           .status = status,
-          .after = {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}}};
+          .after = {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}}};
 }
 
 TEST(FatalErrors, Error5ForASectionLineWithTooFewCommas) {
@@ -111,7 +111,8 @@ TEST(FatalErrors, Error9ForADataFileTheIndexCannotHold) {
   std::string tooMany;
   for (int node = 0; node < 32768; ++node)
     tooMany += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(node), "Sy", "To");
-  for (const std::string& data : {std::string(1, '\0'), kStored.substr(0, 74), tooMany}) {
+  // (One byte that is not zero: a file of zeros throughout is refused as no data file at all.)
+  for (const std::string& data : {std::string(1, '\2'), kStored.substr(0, 74), tooMany}) {
     expectStop({.title = std::to_string(data.size()) + " bytes of data file",
                 .before = {{"NODELIST.001", list}, {"netdelt.dat", data}, {"netdelt.txt", kLastReport}},
                 .arguments = {"2:100"},
@@ -139,12 +140,12 @@ TEST(FatalErrors, Error61ForAFullDevice) {
        .console = console(consoleUpToReport(true)).substr(0, 100),
        .err = "Error 61 finishRun\r\n",
        .status = 61,
-       .after = {{"NODELIST.001", buildList}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
+       .after = {{"NODELIST.001", buildList}, {"netdelt.txt", kLastReport}},
        .prefix = {"prlimit", "--fsize=100"},
        .words = "the disk is full (or a file size limit was reached) while writing netdelt.$$o: make room and "
                 "run again"},
       // 200 bytes: the report's copy is whole, and the new data file gets two records and a
-      // piece of the third; both copies go, the data file stays empty, so that the next run is a
+      // piece of the third; both copies go, and no data file is left, so that the next run is a
       // first build again.
       {.title = "first build, a file size limit on the new data file",
        .before = {{"NODELIST.001", buildList}},
@@ -152,7 +153,7 @@ TEST(FatalErrors, Error61ForAFullDevice) {
        .console = console(consoleUpToReport(true)).substr(0, 200),
        .err = "Error 61 buildDatabase\r\n",
        .status = 61,
-       .after = {{"NODELIST.001", buildList}, {"netdelt.dat", ""}},
+       .after = {{"NODELIST.001", buildList}},
        .prefix = {"prlimit", "--fsize=200"},
        .words = "the disk is full (or a file size limit was reached) while writing netdelt.$$$: make room and "
                 "run again"},
@@ -211,7 +212,7 @@ TEST(FatalErrors, Error63AtTheFirstBuildsEntry32768) {
               .console = console(consoleUpToReport(true)),
               .err = "Error 63 buildDatabase\r\n",
               .status = 63,
-              .after = {{"NODELIST.001", list}, {"netdelt.dat", ""}, {"netdelt.txt", kLastReport}},
+              .after = {{"NODELIST.001", list}, {"netdelt.txt", kLastReport}},
               .words = "net 2:100 would need more than 32767 records, the most a data file holds; netdelt.dat "
                        "is unchanged"});
 }
@@ -227,14 +228,14 @@ TEST(FatalErrors, Error64ForAFileNameThatIsEmptyOrAPattern) {
        .err = "Error 64 openDataFile\r\n",
        .status = 64,
        .after = {{"NODELIST.001", list}}},
-      // The data file is opened (and created) before the report's name is looked at.
+      // The data file is looked at before the report's name, and none is created.
       {.title = "the O option alone, first build",
        .before = {{"NODELIST.001", list}},
        .arguments = {"O", "2:100"},
        .console = console({toData[0], toData[1], "Reading datafile NETDELT.DAT", "Writing file "}),
        .err = "Error 64 openReport\r\n",
        .status = 64,
-       .after = {{"NODELIST.001", list}, {"netdelt.dat", ""}}},
+       .after = {{"NODELIST.001", list}}},
       {.title = "the O option alone, comparison",
        .before = {{"NODELIST.001", list}, {"netdelt.dat", kStored}},
        .arguments = {"O", "2:100"},
@@ -299,10 +300,11 @@ TEST(FatalErrors, Error67WhenNoFileDescriptorIsFree) {
   for (const Stop& stop : stops) expectStop(stop);
 }
 
-TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
+TEST(FatalErrors, Error9ForADataFileThatIsARunningProgram) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "the program runs under another one";
-  // The program runs from a copy in the directory, and the data file is a link to that copy: a
-  // running program's file cannot be opened for writing (ETXTBSY).
+  // The program runs from a copy in the directory, and the data file is a link to that copy:
+  // the data file is only ever read, and the program's bytes are no records (its first byte,
+  // 127, is no status byte).
   std::string program = readBytes(netdeltBinary());
   std::string list = nodelist({kNode1});
   auto copyProgram = [&program](const ScratchDir& directory) {
@@ -316,8 +318,8 @@ TEST(FatalErrors, Error70ForAFileThatIsARunningProgram) {
        .arguments = {"2:100"},
        .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
                            "Reading datafile NETDELT.DAT"}),
-       .err = "Error 70 openDataFile\r\n",
-       .status = 70,
+       .err = "Error 9 openDataFile\r\n",
+       .status = 9,
        .after = {{"NODELIST.001", list}, {"netdelt-copy", program}, {"netdelt.dat", linkTo("netdelt-copy")}},
        .prepare = [&](const ScratchDir& directory) {
          copyProgram(directory);
@@ -450,8 +452,8 @@ TEST(FatalErrors, Error7WhenMemoryRunsOut) {
   // 48 MB of address space, and a line of 40 MB in the section: the line cannot be held.
   std::string list =
       nodelist({kNode1, ",2,Post" + std::string(40 << 20, 'S') + ",Gamma_Glen,Cid_Two,1-555,9600,CM"});
-  // The data file made for the first build stays empty; the report's copy goes.
-  Snapshot after = {{"NODELIST.001", "<the nodelist>"}, {"netdelt.dat", ""}};
+  // A first build leaves no data file; the report's copy goes.
+  Snapshot after = {{"NODELIST.001", "<the nodelist>"}};
   ScratchDir directory;
   writeBytes(directory.file("NODELIST.001"), list);
   MeasuredRun run = runNetdeltMeasured({"prlimit", "--as=50331648"}, directory.path, {"2:100"});

@@ -40,8 +40,6 @@ std::vector<Progress> progressBeforeEachCall(const std::vector<TracedCall>& call
     progress.push_back(now);
     std::string file = call.fileName();
     bool succeeded = call.result >= 0;
-    // glibc opens every file with openat.
-    if (call.name == "openat" && succeeded && file == "netdelt.dat") now.dataOpened = true;
     if (call.name == "write" && call.descriptor == 1) ++now.consoleLines;
     // A rename is listed under the name it takes the file from: the report's copy or the data's.
     bool rename = isRenameCall(call.name) && succeeded;
@@ -113,8 +111,9 @@ std::string withoutLine(const std::string& text, std::size_t index) {
 
 void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, const Progress& progress) {
   std::string path = directory.file("netdelt.dat");
-  if (!scenario.dataBefore && !progress.dataOpened) {
-    EXPECT_FALSE(pathExists(path)) << "a data file before the run opened one";
+  // A data file that was not there is not created before the new one takes its name.
+  if (!scenario.dataBefore && !progress.renamed) {
+    EXPECT_FALSE(pathExists(path)) << "a data file before the new one was renamed into place";
     return;
   }
   ASSERT_TRUE(isRegularFile(path)) << "the data file is gone";

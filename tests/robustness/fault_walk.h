@@ -15,7 +15,6 @@
 // What a run has done before one of its calls, counted over the calls that come before it in
 // the listing of an uninterrupted run.
 struct Progress {
-  bool dataOpened = false;       // the data file has been opened, so it exists
   std::size_t consoleLines = 0;  // lines written to standard output
   bool reportRenamed = false;    // the new report (netdelt.$$o) has taken the report's name
   bool renamed = false;          // the new data file (netdelt.$$$) has taken the data file's name
@@ -53,9 +52,8 @@ std::string firstLines(const std::string& text, std::size_t count);
 std::string withoutLine(const std::string& text, std::size_t index);
 
 // The data file a stop at this point leaves: the file before the run (absent when there was
-// none and the run had not opened it yet, empty when the run created it), or the new file once
-// the rename has happened. Its backup likewise: the one before the run (or none), none once that
-// is deleted, and the data file before the run once linked.
+// none), or the new file once the rename has happened. Its backup likewise: the one before the
+// run (or none), none once that is deleted, and the data file before the run once linked.
 void expectDataAt(const NetScenario& scenario, const ScratchDir& directory, const Progress& progress);
 
 // The report a stop at this point leaves: the report before the run (or none), or the new one

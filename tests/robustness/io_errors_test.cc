@@ -97,10 +97,13 @@ TEST(IoErrors, AReadErrorInTheMiddleOfTheSectionStopsWith57) {
     EXPECT_EQ(run.out, console(c.console));
     EXPECT_EQ(expectFatalReport(run.err, c.report), ioError(c.failing));
     EXPECT_EQ(run.status, 57);
-    // A first build's data file is the empty one it created; a comparison's keeps its bytes.
-    std::string dataBefore = c.files.count("netdelt.dat") != 0 ? c.files.at("netdelt.dat") : "";
-    EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == dataBefore)
-        << describeRecords(readBytes(directory.file("netdelt.dat")));
+    // A first build leaves no data file; a comparison's keeps its bytes.
+    if (c.files.count("netdelt.dat") == 0) {
+      EXPECT_FALSE(pathExists(directory.file("netdelt.dat")));
+    } else {
+      EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == c.files.at("netdelt.dat"))
+          << describeRecords(readBytes(directory.file("netdelt.dat")));
+    }
     for (const auto& [name, bytes] : c.files) {
       if (name != "netdelt.dat") {
         EXPECT_TRUE(readBytes(directory.file(name)) == bytes) << name;

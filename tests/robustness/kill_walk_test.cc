@@ -2,8 +2,9 @@
 // every single call that opens, writes, syncs, renames, deletes, closes or gives access to a
 // file, one call at a time, in a fresh copy of the scenario. strace's kill arrives as the call
 // is entered, so the call itself is not made: the run's progress is exactly that of the calls
-// before it. After each kill the data file must be the one before the run, or the new one once
-// its rename is made; the report likewise the one before the run (last week's), or the new one
+// before it. After each kill the data file must be the one before the run (none, where there was
+// none: a first build creates no data file before its new one takes the name), or the new one
+// once its rename is made; the report likewise the one before the run (last week's), or the new one
 // once its copy's rename is made, never a part; and the console the lines printed so far. Then
 // a rerun on the same input must report and store what an uninterrupted run does (or, after
 // the data file's rename, what a second run does), and the next edition, in which a node the

@@ -20,8 +20,9 @@ const std::string& kEdition = kDown1Edition;
 const std::string& kAfter = kDown1DataAfter;
 const std::string& kReport = kDown1Report;
 const std::string kNoLocks =
-    "netdelt: the current directory cannot be locked (its file system takes no locks): runs in this directory "
-    "are not kept apart, so start only one at a time\r\n";
+    "netdelt: the current directory cannot be locked (its file system takes no locks): runs in it are kept "
+    "apart only by their temporary files, and one that finds another's netdelt.$$$ or netdelt.$$o stops with "
+    "error 70; run one net at a time there\r\n";
 
 std::vector<std::string> upToTheEnd() {
   std::vector<std::string> lines = consoleUpToReport();

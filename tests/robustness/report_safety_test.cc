@@ -307,11 +307,71 @@ TEST(ReportSafety, TheCopiesAreNeverWiderThanTheFilesTheyReplace) {
   EXPECT_EQ(modeOf(directory.file("netdelt.dat")), 0604u);
 }
 
-// Both copies reach the disk before either takes a name, the report's rename comes before the
-// data file's, and the directory is synced after both: a power loss after the run finds both
-// files new, and one during it either both old or the new report beside the old data file
-// (whose next run reports the same changes again).
-TEST(ReportSafety, TheCopiesAreSyncedThenRenamedThenTheDirectorySynced) {
+// The durable order of putting the files in place, as calls: "fsync NAME" of a file, "fsync ."
+// of the directory, "rename NAME" of a copy.
+using CallOrder = std::vector<std::string>;
+
+// What a power loss at any moment of `order` can leave, by the POSIX rules: a file's contents
+// are on the disk once it is synced; a rename is on the disk once the directory is synced after
+// it, and until then it may be kept or lost, each rename independently of the others (a file
+// system that keeps renames in order, ext4 with its journal, promises more). Gives the states
+// that lose the week: an old report beside a new data file (the next run reports nothing), or a
+// copy kept under its new name without its contents.
+std::vector<std::string> statesThatLoseAWeek(const CallOrder& order) {
+  std::vector<std::string> losing;
+  for (std::size_t crash = 0; crash <= order.size(); ++crash) {
+    std::vector<std::string> synced, durable, pending;
+    for (std::size_t at = 0; at < crash; ++at) {
+      const std::string& call = order[at];
+      std::string name = call.substr(call.find(' ') + 1);
+      if (call.starts_with("fsync ") && name != ".") synced.push_back(name);
+      if (call.starts_with("rename ")) pending.push_back(name);
+      if (call == "fsync .") {
+        durable.insert(durable.end(), pending.begin(), pending.end());
+        pending.clear();
+      }
+    }
+    // Every choice of pending renames kept.
+    for (std::size_t kept = 0; kept < (std::size_t{1} << pending.size()); ++kept) {
+      std::vector<std::string> renamed = durable;
+      for (std::size_t k = 0; k < pending.size(); ++k) {
+        if (kept & (std::size_t{1} << k)) renamed.push_back(pending[k]);
+      }
+      auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+      };
+      std::string state =
+          "after " + std::to_string(crash) + " calls, " + std::to_string(renamed.size()) + " renames kept";
+      if (!has(renamed, "netdelt.$$o") && has(renamed, "netdelt.$$$"))
+        losing.push_back(state + ": old report, new data file");
+      for (const std::string& name : renamed) {
+        if (!has(synced, name)) losing.push_back(state + ": " + name + " renamed without its contents");
+      }
+    }
+  }
+  return losing;
+}
+
+// The check itself: the order of earlier versions (both renames, then one directory sync) can
+// lose the report's rename and keep the data file's; so can a copy renamed before its sync.
+TEST(ReportSafety, TheCrashStateCheckFindsTheOrdersThatLoseAWeek) {
+  EXPECT_NE(statesThatLoseAWeek(
+                {"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o", "rename netdelt.$$$", "fsync ."}),
+            std::vector<std::string>{});
+  EXPECT_NE(statesThatLoseAWeek({"fsync netdelt.$$o", "rename netdelt.$$o", "fsync .", "rename netdelt.$$$",
+                                 "fsync netdelt.$$$", "fsync ."}),
+            std::vector<std::string>{});
+  EXPECT_EQ(statesThatLoseAWeek({"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o", "fsync .",
+                                 "rename netdelt.$$$", "fsync ."}),
+            std::vector<std::string>{});
+}
+
+// Both copies reach the disk before either takes a name, the report's rename comes first and
+// is on the disk (the directory synced) before the data file's is made, and the directory is
+// synced again after that: a power loss after the run finds both files new, and one during it
+// either both old or the new report beside the old data file (whose next run reports the same
+// changes again), never an old report beside a new data file.
+TEST(ReportSafety, TheCopiesAreSyncedThenEachRenameIsSyncedBeforeTheNext) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
   for (bool firstBuild : {false, true}) {
     SCOPED_TRACE(firstBuild ? "first build" : "comparison");
@@ -319,15 +379,70 @@ TEST(ReportSafety, TheCopiesAreSyncedThenRenamedThenTheDirectorySynced) {
     writeBytes(directory.file("NODELIST.001"), kEdition);
     if (!firstBuild) writeBytes(directory.file("netdelt.dat"), kStored);
     RunResult run;
-    std::vector<std::string> order;
-    for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync," + kRenameCalls, run)) {
+    CallOrder order;
+    for (const TracedCall& call : traceCalls(directory.path, {"2:100"}, "fsync,link,linkat," + kRenameCalls, run)) {
       // The directory's own sync is listed under the directory's name.
       std::string file = call.path == directory.path || call.path == directory.path + "/" ? "." : call.fileName();
-      order.push_back((isRenameCall(call.name) ? "rename" : call.name) + " " + file);
+      std::string kind = isRenameCall(call.name) ? "rename" : call.name == "linkat" ? "link" : call.name;
+      order.push_back(kind + " " + file);
     }
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(order, (std::vector<std::string>{"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o",
-                                               "rename netdelt.$$$", "fsync ."}));
+    // A comparison that changes records keeps the data file before it as its backup, between the
+    // report's directory sync and the data file's rename; a first build has none to keep.
+    CallOrder expected{"fsync netdelt.$$o", "fsync netdelt.$$$", "rename netdelt.$$o", "fsync .",
+                       "rename netdelt.$$$", "fsync ."};
+    if (!firstBuild) expected.insert(expected.begin() + 4, "link netdelt.dat");
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(statesThatLoseAWeek(order), std::vector<std::string>{});
+  }
+}
+
+// A directory sync that fails: the one after the report's rename stops the run (the new report
+// beside the old data file, whose next run reports the same changes again); the last one, with
+// both files in place, is a warning, and the run ends with 0 so that a script mails the report.
+TEST(ReportSafety, OnlyTheLastDirectorySyncMayFailWithoutAStop) {
+  if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
+  ScratchDir probe;
+  writeBytes(probe.file("NODELIST.001"), kEdition);
+  writeBytes(probe.file("netdelt.dat"), kStored);
+  RunResult listed;
+  std::vector<int> directorySyncs;
+  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "fsync", listed)) {
+    if (call.path == probe.path || call.path == probe.path + "/") directorySyncs.push_back(call.occurrence);
+  }
+  ASSERT_EQ(directorySyncs.size(), 2u);
+  struct Case {
+    const char* what;
+    int sync;
+    int status;
+    std::string err;
+    std::string data;
+  };
+  const std::vector<Case> cases = {
+      {"after the report's rename", directorySyncs[0], 57, "Error 57 replaceReport\r\n", kStored},
+      {"after the data file's rename", directorySyncs[1], 0,
+       "netdelt: the new report and data file are in place, but the directory that holds netdelt.dat could not "
+       "be synced (Input/output error): a power loss now could undo the run\r\n",
+       kAfter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir directory;
+    writeBytes(directory.file("NODELIST.001"), kEdition);
+    writeBytes(directory.file("netdelt.dat"), kStored);
+    writeBytes(directory.file("netdelt.txt"), kLastReport);
+    RunResult run = runNetdeltUnder(injectAt("fsync", c.sync, "error=EIO"), directory.path, {"2:100"});
+    EXPECT_EQ(run.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.out, completedConsole());
+    } else {
+      expectFatalReport(run.err, c.err);
+    }
+    // The backup is made after the report's directory sync: a stop there comes before it.
+    Snapshot expected{{"NODELIST.001", kEdition}, {"netdelt.dat", c.data}, {"netdelt.txt", newReport()}};
+    if (c.status == 0) expected["netdelt.dat.bak"] = kStored;
+    expectSnapshot(snapshotOf(directory.path), expected);
   }
 }
 

@@ -59,7 +59,6 @@ TEST(TemporaryFile, APlantedLinkIsNotFollowed) {
          .err = "Error 75 buildDatabase\r\n",
          .status = 75,
          .after = {{"NODELIST.001", kEdition},
-                   {"netdelt.dat", ""},
                    {"netdelt.$$$", linkTo(target)}},
          .prepare = plant},
         {.title = "MAKENL mode, link to " + target,
