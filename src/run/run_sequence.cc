@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "report/report_file.h"
 #include "run/command_line.h"
+#include "run/command_words.h"
 #include "run/comparison_run.h"
 #include "run/data_directory_lock.h"
 #include "run/distinct_files.h"
@@ -256,12 +257,24 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
     if (i > 0) commandTail += ' ';
     commandTail += shellArguments[i];
   }
+  // A name cut apart by a separator would name another file, and its pieces become options:
+  // Orep-123.txt writes the report to "rep".
+  if (std::optional<CutName> cut = findCutName(shellArguments)) {
+    printUsage();
+    endRun(1, cutNameWords(*cut));
+  }
   ArgumentList arguments = tokenizeCommandLine(commandTail);
-  if (arguments.tokens.empty() || isHelpRequest(arguments)) {
+  // A script whose zone:net variable came out empty must not take the usage text for a run.
+  if (arguments.tokens.empty()) {
+    printUsage();
+    endRun(1, "no zone:net was given: name the net on the command line, as in netdelt 1:275");
+  }
+  if (isHelpRequest(arguments)) {
     printUsage();
     return 0;
   }
   if (isVersionRequest(arguments)) return 0;
+  for (const std::string& words : unusedWordWarnings(shellArguments)) warn(words);
   try {
     // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.
