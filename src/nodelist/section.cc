@@ -1,6 +1,7 @@
 #include "nodelist/section.h"
 
 #include "base/fatal_error.h"
+#include "base/upper_case.h"
 #include "platform/error_numbers.h"
 
 namespace {
@@ -23,11 +24,35 @@ void advanceToKey(NodelistReader& reader, const std::string& key, const std::str
 // the bare ";" that ends a section.
 bool isCommentLine(const std::string& line) { return line.size() > 1 && line[0] == ';'; }
 
+// A line whose first four characters, upper-cased, are HOST, ZONE or REGI.
+bool beginsAnotherNet(const std::string& line) {
+  if (line.size() < 4) return false;
+  std::string head = upperCase(line.substr(0, 4));
+  return head == "HOST" || head == "ZONE" || head == "REGI";
+}
+
 }  // namespace
 
 void seekZone(NodelistReader& reader, const std::string& zone) { advanceToKey(reader, "Zone," + zone + ",", {}); }
 
-void seekFirstHost(NodelistReader& reader) { advanceToKey(reader, "Host,", {}); }
+void seekMakenlHost(NodelistReader& reader, const std::string& net) {
+  const std::string key = "Host," + net + ",";
+  reader.endsBeforeNextNet = true;
+  // The copy of a control file is small: a look through it line by line, and a second opening
+  // when the net is not in it, cost little.
+  while (!atEnd(reader.source, Place::SeekSection)) {
+    advance(reader, Place::SeekSection);
+    if (beginsWith(reader.currentLine, key)) return;
+  }
+  // A net's own control file whose Host line carries another number: read as it always was,
+  // from its first Host line (the section's watch warns of it).
+  std::string name = reader.source.file.name;
+  std::string displayName = reader.displayName;
+  closeNodelistReader(reader, Place::SeekSection);
+  reader = openNodelistReader(name, displayName);
+  reader.endsBeforeNextNet = true;
+  advanceToKey(reader, "Host,", {});
+}
 
 void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::string& net) {
   const std::string key = "Host," + net + ",";
@@ -44,7 +69,9 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   }
 }
 
-bool atSectionEnd(const NodelistReader& reader) { return reader.endedAtFileEnd || reader.currentLine == ";"; }
+bool atSectionEnd(const NodelistReader& reader) {
+  return reader.endedAtFileEnd || reader.endedBeforeNextNet || reader.currentLine == ";";
+}
 
 void advanceInSection(NodelistReader& reader, Place place) {
   // Nodelists carry notes (";S") and a compiler's error lines (";E") inside nets: neither is a
@@ -64,4 +91,5 @@ void advanceInSection(NodelistReader& reader, Place place) {
     }
     advance(reader, place);
   } while (isCommentLine(reader.currentLine));
+  if (reader.endsBeforeNextNet && beginsAnotherNet(reader.currentLine)) reader.endedBeforeNextNet = true;
 }

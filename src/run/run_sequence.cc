@@ -143,7 +143,7 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, std::strin
   addFileInUse(inUse, reader.source.file, Place::OpenNodelistReader);
   if (settings.makenlMode) {
     printLine("Reading nodelist  . . .");
-    seekFirstHost(reader);
+    seekMakenlHost(reader, settings.net);
   } else {
     seekZone(reader, settings.zone);
     printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
