@@ -26,6 +26,7 @@ std::string kindName(EditionKind kind) {
     case EditionKind::DatedText: return "dated text";
     case EditionKind::UndatedText: return "undated text";
     case EditionKind::NotText: return "not text";
+    case EditionKind::Nodediff: return "nodediff";
   }
   return "?";
 }

@@ -41,8 +41,11 @@ std::string editionReasonText(const EditionChoice& choice) {
             std::to_string(read.date.year) + ", ";
   } else if (read.kind == EditionKind::NotText) {
     words = "none is text, ";
+  } else if (read.kind == EditionKind::Nodediff) {
+    words = "no match is a list, ";
   }
-  bool notTextBeside = choice.candidates.back().kind == EditionKind::NotText;
+  bool notTextBeside = choice.candidates.back().kind == EditionKind::NotText ||
+                       choice.candidates.back().kind == EditionKind::Nodediff;
   switch (choice.reason) {
     case EditionReason::Kind:
       return words + (read.kind == EditionKind::DatedText ? "the only dated text" : "the only text");
@@ -81,9 +84,16 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   EditionChoice choice = chooseEdition(names);
   const std::string& read = choice.candidates.front().name;
   if (choice.candidates.size() > 1) {
+    // Years of old editions left in the directory would make a line of thousands of characters.
+    constexpr std::size_t kNamed = 5;
     std::string list;
-    for (const EditionCandidate& candidate : choice.candidates) {
+    for (std::size_t i = 0; i < choice.candidates.size() && i < kNamed; ++i) {
+      const EditionCandidate& candidate = choice.candidates[i];
       list += (list.empty() ? "" : ", ") + candidate.name;
+      if (candidate.kind == EditionKind::Nodediff) list += " (a nodediff)";
+    }
+    if (choice.candidates.size() > kNamed) {
+      list += " and " + std::to_string(choice.candidates.size() - kNamed) + " more";
     }
     warn(std::to_string(choice.candidates.size()) + " files match " + pattern + ": " + list + "; reading " + read +
          ", " + editionReasonText(choice));
