@@ -54,13 +54,49 @@ void seekMakenlHost(NodelistReader& reader, const std::string& net) {
   advanceToKey(reader, "Host,", {});
 }
 
+namespace {
+
+// After the search for the net's Host line failed: a stop that says that the zone's line
+// "Region," net "," makes zone:net a region, when the zone has one.
+void refuseRegion(const NodelistReader& failed, const std::string& zone, const std::string& net,
+                  const std::string& key) {
+  const std::string regionKey = "Region," + net + ",";
+  std::int64_t lineNumber = 0;
+  std::string line;
+  try {
+    NodelistReader reader = openNodelistReader(failed.source.file.name, failed.displayName);
+    advanceToKey(reader, "Zone," + zone + ",", {});
+    advanceToLineBeginning(reader, regionKey, "Zone,", Place::SeekSection);
+    if (!beginsWith(reader.currentLine, regionKey)) return;
+    lineNumber = reader.lineNumber;
+    line = reader.currentLine;
+  } catch (const FatalError&) {
+    return;
+  }
+  FatalError stop{errors::UnexpectedEnd, Place::SeekSection, failed.source.file.name,
+                  zone + ":" + net + " is a region of " + failed.displayName + " (line " + std::to_string(lineNumber) +
+                      " begins \"" + regionKey + "\"), not a net: netdelt follows one net, so name one of its nets"};
+  stop.sought = key;
+  stop.lineNumber = lineNumber;
+  stop.line = line;
+  throw stop;
+}
+
+}  // namespace
+
 void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::string& net) {
   const std::string key = "Host," + net + ",";
   const std::string nextZone = "Zone,";
-  advanceToKey(reader, key, nextZone);
+  try {
+    advanceToKey(reader, key, nextZone);
+  } catch (const FatalError& stop) {
+    if (stop.number == errors::UnexpectedEnd) refuseRegion(reader, zone, net, key);
+    throw;
+  }
   // The next zone's nets are not this zone's, however alike their numbers are: following one
   // of them would report another net's nodes and delete every real one.
   if (beginsWith(reader.currentLine, nextZone)) {
+    refuseRegion(reader, zone, net, key);
     FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name,
                     "net " + net + " is not in zone " + zone + " of " + reader.displayName + " (the next zone, line " +
                         std::to_string(reader.lineNumber) + ", begins before any \"" + key + "\" line)"};

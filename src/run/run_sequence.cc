@@ -63,6 +63,12 @@ std::string editionReasonText(const EditionChoice& choice) {
          next.name + ", the first by name";
 }
 
+// "here (/srv/fido/net123)": a run started by cron is not where its user thinks.
+std::string hereText() {
+  std::string directory = platform::currentDirectoryPath();
+  return directory.empty() ? "here" : "here (" + directory + ")";
+}
+
 // The nodelist: of the files that fit the pattern, the edition chooseEdition puts first. Several
 // of them (an old edition, an archive left beside the new one) are named on standard error with
 // the reason for the one read.
@@ -72,7 +78,7 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   if (names.empty()) {
     printLine("");
     printLine("ERROR:  Nodelist file must be present in current directory!");
-    std::string detail = "no file matches " + pattern + " here";
+    std::string detail = "no file matches " + pattern + " " + hereText();
     if (baseName && baseName->find('.') != std::string::npos) {
       detail += ": an N value with a dot names that one file (NNODELIST takes NODELIST with any extension)";
     } else {
@@ -135,8 +141,8 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, std::strin
     if (control.empty()) {
       printLine("");
       printLine("ERROR:  MAKENL.CTL file must be present in current directory!");
-      endRun(1, "no file MAKENL.CTL here, in any letter case: MAKENL mode reads the net's control file from "
-                "the current directory");
+      endRun(1, "no file MAKENL.CTL " + hereText() + ", in any letter case: MAKENL mode reads the net's control "
+                "file from the current directory");
     }
     sourceName = control;
     inUse.identities.push_back(convertMakenlControl(control, makenlCopy));
