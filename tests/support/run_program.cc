@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -112,4 +113,15 @@ std::string bannerText() {
                "Keeps a net's own record of its nodes and reports what each new nodelist changed.", "",
                "This program may be copied and given away freely, but not sold.",
                "It comes with no warranty of any kind; use it at your own risk.", ""});
+}
+
+std::string hereText(const std::string& directory) {
+  std::string path = std::filesystem::canonical(directory).string();
+  if (testsWindowsProgram()) {
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+    path = "Z:" + path;
+  }
+  return "here (" + path + ")";
 }

@@ -42,6 +42,10 @@ bool testsWindowsProgram();
 // that begins "netdelt: " and says it in words; gives those words.
 std::string expectFatalReport(const std::string& err, const std::string& report);
 
+// How the program names `directory` when it says "here": its full path as the system gives
+// it, links resolved (under Wine, as drive Z: shows it).
+std::string hereText(const std::string& directory);
+
 // The six banner lines a run always prints first.
 std::string bannerText();
 
