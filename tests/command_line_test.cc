@@ -99,6 +99,16 @@ std::string usageText() {
                "Data file maintained by the program will be NETDELT.DAT unless specified"});
 }
 
+// The usage text of --help, which names the files that the examples read as found.
+std::string helpText() {
+  std::string text = usageText();
+  for (const char* name : {"called NODELIST", "called OTHERLST"}) {
+    std::size_t at = text.find(name) + std::string(name).size();
+    text.insert(at, ".*");
+  }
+  return text;
+}
+
 // A script's empty variable (netdelt $NET) must not pass for a run: status 1, and words.
 TEST(CommandLineEndToEnd, NoTokenPrintsTheUsageTextEndsWithStatusOneAndTouchesNothing) {
   for (const std::vector<std::string>& arguments :
@@ -125,9 +135,9 @@ TEST(CommandLineEndToEnd, HelpAndVersionAreOneToken) {
   const std::string nodelistMissing =
       "Processing nodelist . . .\r\n\r\nERROR:  Nodelist file must be present in current directory!\r\n";
   const std::vector<Case> cases = {
-      {{"--help"}, bannerText() + usageText(), 0},  {{"-?"}, bannerText() + usageText(), 0},
-      {{"/?"}, bannerText() + usageText(), 0},      {{"--", "help"}, bannerText() + usageText(), 0},
-      {{"HeLp"}, bannerText() + usageText(), 0},    {{"?"}, bannerText() + usageText(), 0},
+      {{"--help"}, bannerText() + helpText(), 0},  {{"-?"}, bannerText() + helpText(), 0},
+      {{"/?"}, bannerText() + helpText(), 0},      {{"--", "help"}, bannerText() + helpText(), 0},
+      {{"HeLp"}, bannerText() + helpText(), 0},    {{"?"}, bannerText() + helpText(), 0},
       {{"version"}, bannerText(), 0},               {{"--VERSION"}, bannerText(), 0},
       {{"help", "9:123"}, bannerText() + nodelistMissing, 1},
       {{"?", "?"}, bannerText() + nodelistMissing, 1},
@@ -174,12 +184,12 @@ TEST(CommandLineEndToEnd, UnknownLongOptionsAreRefusedAndShortHelpAndVersionWork
       {{"--help", "--x"}, usageText(), 1, unknown("--x")},
       {{"---"}, usageText(), 1, unknown("---")},
       {{"--dry run", "9:123"}, usageText(), 1, unknown("--dry run")},
-      {{"--HELP"}, usageText(), 0, ""},
-      {{"--Help"}, usageText(), 0, ""},
+      {{"--HELP"}, helpText(), 0, ""},
+      {{"--Help"}, helpText(), 0, ""},
       {{"--Version"}, "", 0, ""},
-      {{"-h"}, usageText(), 0, ""},
-      {{"h"}, usageText(), 0, ""},
-      {{"/H"}, usageText(), 0, ""},
+      {{"-h"}, helpText(), 0, ""},
+      {{"h"}, helpText(), 0, ""},
+      {{"/H"}, helpText(), 0, ""},
       {{"-V"}, "", 0, ""},
       {{"v"}, "", 0, ""},
       {{"--"}, usageText(), 1, "netdelt: no zone:net was given: name the net on the command line, as in netdelt 1:275\r\n"},

@@ -238,19 +238,20 @@ void printBanner() {
   printLine("");
 }
 
-void printUsage() {
+void printUsage(bool forHelp) {
+  const char* allExtensions = forHelp ? ".*" : "";
   printLine("Usage:  NETDELT [zone]:[net]     NETDELT MAKENL [zone]:[net]");
   printLine("        NETDELT [Ooutputfile] [Nnodelist] [Ddatafile] [zone]:[net]");
   printLine("        NETDELT MAKENL [Ooutputfile] [Ddatafile] [zone]:[net]");
   printLine("");
-  printLine("Example:  NETDELT 1:275 will process the nodelist called NODELIST and");
+  printLine(std::string("Example:  NETDELT 1:275 will process the nodelist called NODELIST") + allExtensions + " and");
   printLine("          produce a difference file called NETDELT.TXT for Zone 1 Net 275");
   printLine("");
   printLine("          NETDELT MAKENL 1:275 will process a MAKENL.CTL file and create a");
   printLine("          difference file called NETDELT.TXT for Zone 1 Net 275");
   printLine("");
   printLine("          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a");
-  printLine("          nodelist file called OTHERLST, use a data file called MYDAT.DAT,");
+  printLine(std::string("          nodelist file called OTHERLST") + allExtensions + ", use a data file called MYDAT.DAT,");
   printLine("          and produce a difference file called FRED.TXT for Zone 1 Net 275");
   printLine("");
   printLine("There is no command line error checking here!");
@@ -286,7 +287,7 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
     endRun(1, "no zone:net was given: name the net on the command line, as in netdelt 1:275");
   }
   if (isHelpRequest(arguments)) {
-    printUsage();
+    printUsage(true);
     return 0;
   }
   if (isVersionRequest(arguments)) return 0;
