@@ -16,26 +16,6 @@ const std::string kNodelist = crlf({"Zone,9,z", kHostLine, kNodeLine, ";"});
 const std::string kControl = crlf({kHostLine, kNodeLine});
 const std::string kStored = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
 
-std::string usageLines() {
-  return crlf({"Usage:  NETDELT [zone]:[net]     NETDELT MAKENL [zone]:[net]",
-               "        NETDELT [Ooutputfile] [Nnodelist] [Ddatafile] [zone]:[net]",
-               "        NETDELT MAKENL [Ooutputfile] [Ddatafile] [zone]:[net]",
-               "",
-               "Example:  NETDELT 1:275 will process the nodelist called NODELIST and",
-               "          produce a difference file called NETDELT.TXT for Zone 1 Net 275",
-               "",
-               "          NETDELT MAKENL 1:275 will process a MAKENL.CTL file and create a",
-               "          difference file called NETDELT.TXT for Zone 1 Net 275",
-               "",
-               "          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a",
-               "          nodelist file called OTHERLST, use a data file called MYDAT.DAT,",
-               "          and produce a difference file called FRED.TXT for Zone 1 Net 275",
-               "",
-               "There is no command line error checking here!",
-               "",
-               "Data file maintained by the program will be NETDELT.DAT unless specified"});
-}
-
 std::string cutWords(const std::string& argument, const std::string& words) {
   return "netdelt: the argument \"" + argument + "\" falls apart into the words " + words +
          ": a name cannot hold \"/\", \"-\" or a blank, which part the words of the command line (run netdelt in "
@@ -98,7 +78,7 @@ TEST(CommandWordsEndToEnd, ACutNameStopsTheRunAfterTheBannerWithStatusOne) {
     writeBytes(dir.file("MAKENL.CTL"), kControl);
     writeBytes(dir.file("netdelt.dat"), kStored);
     RunResult run = runNetdelt(dir.path, c.arguments);
-    EXPECT_EQ(run.out, bannerText() + usageLines());
+    EXPECT_EQ(run.out, bannerText() + usageText());
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"MAKENL.CTL", "NODELIST.001", "netdelt.dat"}));

@@ -49,4 +49,10 @@ std::string hereText(const std::string& directory);
 // The six banner lines a run always prints first.
 std::string bannerText();
 
+// The seventeen lines of the usage text after a slip (no word, an unknown option, a cut name),
+// and the usage text of --help, which names the files the examples read as the search finds
+// them (NODELIST.*, OTHERLST.*).
+std::string usageText();
+std::string helpText();
+
 #endif  // NETDELT_TESTS_SUPPORT_RUN_PROGRAM_H_
