@@ -161,10 +161,16 @@ TEST(CommandLineEndToEnd, UnknownLongOptionsAreRefusedAndShortHelpAndVersionWork
       {{"/H"}, helpText(), 0, ""},
       {{"-V"}, "", 0, ""},
       {{"v"}, "", 0, ""},
-      {{"--"}, usageText(), 1, "netdelt: no zone:net was given: name the net on the command line, as in netdelt 1:275\r\n"},
+      {{"--"},
+       usageText(),
+       1,
+       "netdelt: no zone:net was given: name the net on the command line, as in netdelt 1:275\r\n"},
       {{"--", "9:123"}, nodelistConsole, 0, ""},
       {{"-", "--", "MAKENL", "--", "9:123"}, makenlConsole, 0, ""},
-      {{"--help", "9:123"}, nodelistConsole, 0, "netdelt: the word --help means nothing to netdelt and was left out\r\n"},
+      {{"--help", "9:123"},
+       nodelistConsole,
+       0,
+       "netdelt: the word --help means nothing to netdelt and was left out\r\n"},
       {{"-h", "9:123"}, nodelistConsole, 0, "netdelt: the word -h means nothing to netdelt and was left out\r\n"},
   };
   const std::string record = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");

@@ -106,11 +106,15 @@ TEST(CommandWordsEndToEnd, OptionsAfterASeparatorWorkAndLeftOutWordsAreNamed) {
       {{"-q", "9:123"}, "netdelt.txt", meaningless("-q")},
       {{"9:123", "x", "/y"}, "netdelt.txt", meaningless("x") + meaningless("/y")},
       {{"9:123", "help"}, "netdelt.txt", meaningless("help")},
-      {{"Ofred.txt", "9:123", "/Ojoe.txt"}, "fred.txt",
+      {{"Ofred.txt", "9:123", "/Ojoe.txt"},
+       "fred.txt",
        "netdelt: the word /Ojoe.txt was left out: only the first O option counts, Ofred.txt\r\n"},
-      {{"9:123", "Dnetdelt.dat", "Dother.dat"}, "netdelt.txt",
+      {{"9:123", "Dnetdelt.dat", "Dother.dat"},
+       "netdelt.txt",
        "netdelt: the word Dother.dat was left out: only the first D option counts, Dnetdelt.dat\r\n"},
-      {{"9:123", "9:120"}, "netdelt.txt", "netdelt: the word 9:120 was left out: only the first zone:net counts, 9:123\r\n"},
+      {{"9:123", "9:120"},
+       "netdelt.txt",
+       "netdelt: the word 9:120 was left out: only the first zone:net counts, 9:123\r\n"},
   };
   for (bool makenl : {false, true}) {
     for (bool firstBuild : {true, false}) {
@@ -150,7 +154,8 @@ TEST(CommandWords, WarnsOfEachWordTheRunLeavesOut) {
       // A D value with a drive letter is the zone:net too: the real one comes second.
       {{"DC:\\NET.DAT", "1:275"}, {"the word 1:275 was left out: only the first zone:net counts, DC:\\NET.DAT"}},
       {{"--", "-q", "9:123--v"},
-       {"the word -q means nothing to netdelt and was left out", "the word --v means nothing to netdelt and was left out"}},
+       {"the word -q means nothing to netdelt and was left out",
+        "the word --v means nothing to netdelt and was left out"}},
       {{"Na", "Nb", "9:123"}, {"the word Nb was left out: only the first N option counts, Na"}},
       {{"9:123", "MAKENL.CTL"}, {"the word MAKENL.CTL means nothing to netdelt and was left out"}},
   };

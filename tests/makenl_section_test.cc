@@ -86,10 +86,12 @@ TEST(MakenlSectionEndToEnd, ANetsOwnControlFileAndTheNodelistAreReadAsBefore) {
     const char* what;
     std::vector<std::string> arguments;
     std::vector<std::string> report;
-  std::string err;
+    std::string err;
   };
   const std::vector<Case> cases = {
-      {"a net's own control file", {"MAKENL", "9:123"}, report,
+      {"a net's own control file",
+       {"MAKENL", "9:123"},
+       report,
        "netdelt: the Host line of MAKENL.CTL is net 124's, not net 123's of 9:123: its nodes are read as net "
        "123's\r\n"},
       {"a nodelist of two nets without a \";\" between them",

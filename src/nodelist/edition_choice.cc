@@ -42,7 +42,9 @@ std::optional<EditionDate> dateAt(std::string_view line, std::size_t at, int mon
 
 // The place of a kind in the order of preference: a nodediff is no more an edition than an
 // archive is.
-int rankOf(EditionKind kind) { return kind == EditionKind::Nodediff ? static_cast<int>(EditionKind::NotText) : static_cast<int>(kind); }
+int rankOf(EditionKind kind) {
+  return static_cast<int>(kind == EditionKind::Nodediff ? EditionKind::NotText : kind);
+}
 
 EditionReason reasonBetween(const EditionCandidate& first, const EditionCandidate& second) {
   if (rankOf(first.kind) != rankOf(second.kind)) return EditionReason::Kind;

@@ -9,9 +9,9 @@
 #include <string>
 
 struct ListEnding {
-  bool endMark = false;         // a Ctrl-Z ends the data
-  bool lastLineEnded = true;    // the data ends with a CR or LF (or holds no byte)
-  std::int64_t lines = 0;       // as the line reader counts them, up to the end of the data
+  bool endMark = false;           // a Ctrl-Z ends the data
+  bool lastLineEnded = true;      // the data ends with a CR or LF (or holds no byte)
+  std::int64_t lines = 0;         // as the line reader counts them, up to the end of the data
   bool checkNumberWrong = false;  // the first line states a check number that the lines do not give
 };
 

@@ -76,8 +76,10 @@ std::vector<std::string> unusedWordWarnings(const std::vector<std::string>& argu
   for (const TypedWord& word : words) {
     if (upperCase(word.word) == "MAKENL") continue;
     char letter = firstLetter(word.word);
-    const TypedWord** option = letter == 'N' ? &firstOption[0] : letter == 'D' ? &firstOption[1]
-                               : letter == 'O' ? &firstOption[2] : nullptr;
+    const TypedWord** option = letter == 'N'   ? &firstOption[0]
+                               : letter == 'D' ? &firstOption[1]
+                               : letter == 'O' ? &firstOption[2]
+                                               : nullptr;
     bool usedAsOption = option != nullptr && *option == nullptr;
     if (usedAsOption) *option = &word;
     bool holdsColon = word.word.find(':') != std::string::npos;

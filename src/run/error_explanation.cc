@@ -87,10 +87,19 @@ std::string explainPositioning(const Stopped& stopped) {
          ",\": check the net of " + netText(stopped);
 }
 
+// A plain file (or a link to one) that the system would not let this user open, or a missing
+// one it would not let it create: nothing else is a question of permission, whatever an earlier
+// call's failure left behind.
+bool permissionQuestion(const std::string& file) {
+  if (!platform::lastFailureWasPermission()) return false;
+  platform::PathKind kind = platform::pathKind(file);
+  return kind == platform::PathKind::Missing || platform::targetKind(file) == platform::PathKind::Regular;
+}
+
 // A file the system would not let this user open or create: the owner, who may. A missing
 // file was to be made in its directory, whose owner is the one to ask.
 std::string explainRefusedPermission(const std::string& file) {
-  if (platform::targetKind(file) != platform::PathKind::Missing) {
+  if (platform::pathKind(file) != platform::PathKind::Missing) {
     std::string owner = platform::ownerNameOf(file);
     if (owner.empty()) return "permission to open " + file + " is refused: run netdelt as the user it belongs to";
     return "permission to open " + file + " is refused: it belongs to " + owner + "; run netdelt as " + owner +
@@ -101,7 +110,9 @@ std::string explainRefusedPermission(const std::string& file) {
   std::string where = directory.empty() ? "." : directory;
   std::string shown = directory.empty() ? "the current directory" : directory;
   std::string owner = platform::ownerNameOf(where);
-  if (owner.empty()) return "permission to create " + file + " is refused: run netdelt as the user " + shown + " belongs to";
+  if (owner.empty()) {
+    return "permission to create " + file + " is refused: run netdelt as the user " + shown + " belongs to";
+  }
   return "permission to create " + file + " is refused: " + shown + " belongs to " + owner + "; run netdelt as " +
          owner + ", or let this user write there";
 }
@@ -189,7 +200,7 @@ std::string explainFatalError(const FatalError& error, const RunSettings& settin
     case errors::FileInUse:
       break;
     case errors::AccessDenied:
-      if (!error.file.empty() && platform::lastFailureWasPermission()) return explainRefusedPermission(error.file);
+      if (!error.file.empty() && permissionQuestion(error.file)) return explainRefusedPermission(error.file);
       if (place == Place::OpenDataFile) {
         return "the data file " + error.file + " is not a plain file that may be written (a device, a pipe, a "
                "directory, a read-only file): name a data file with D";

@@ -251,7 +251,8 @@ void printUsage(bool forHelp) {
   printLine("          difference file called NETDELT.TXT for Zone 1 Net 275");
   printLine("");
   printLine("          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a");
-  printLine(std::string("          nodelist file called OTHERLST") + allExtensions + ", use a data file called MYDAT.DAT,");
+  printLine(std::string("          nodelist file called OTHERLST") + allExtensions +
+            ", use a data file called MYDAT.DAT,");
   printLine("          and produce a difference file called FRED.TXT for Zone 1 Net 275");
   printLine("");
   printLine("There is no command line error checking here!");

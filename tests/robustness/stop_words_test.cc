@@ -94,7 +94,8 @@ std::string wholeList() {
       kZone, kHost, kNode1, kNode2, ";", "Region,24,Region_24,Delta,Dee_Region,2-24-555-0000,9600,CM",
       "Host,200,Net_200,Delta,Eve_Host,2-200-555-0200,9600,CM", ",1,Delta_BBS,Delta,Fay_One,2-200-555-0201,9600,CM",
       ";", "Zone,3,Zone_Three,Far,Gil_Zoner,3-300-555-0000,9600,CM",
-      "Region,25,Region_25,Far,Hal_Region,3-25-555-0000,9600,CM", "Host,300,Net_300,Far,Ida_Host,3-300-555-0300,9600,CM",
+      "Region,25,Region_25,Far,Hal_Region,3-25-555-0000,9600,CM",
+      "Host,300,Net_300,Far,Ida_Host,3-300-555-0300,9600,CM",
       ";S End of list"};
   std::string body = crlf(lines);
   std::string number = std::to_string(crc16(0, body));
@@ -143,7 +144,8 @@ TEST(StopWords, AListCutShortOrPaddedIsNamedSo) {
       {"a whole list without its Ctrl-Z", list.substr(0, list.size() - 1), {"3:301"}, "Error 62 seekSection\r\n",
        "NODELIST.001 has no line \"Host,301,\" after \"Zone,3,\": check the net of 3:301"},
       {"a cut list that states no check number", ";A Invented\r\n" + cutBeforeNet200.substr(list.find('\n') + 1),
-       {"2:200"}, "Error 62 seekSection\r\n", "NODELIST.001 has no line \"Host,200,\" after \"Zone,2,\": check the net of 2:200"},
+       {"2:200"}, "Error 62 seekSection\r\n",
+       "NODELIST.001 has no line \"Host,200,\" after \"Zone,2,\": check the net of 2:200"},
       {"a line without commas, ended", before(list, kNode1) + ",1,Bay_Point\r\n", {"2:100"},
        "Error 5 parseEntryNames\r\n",
        "line 4 of NODELIST.001, inside net 2:100, has fewer than five commas: \",1,Bay_Point\""},
