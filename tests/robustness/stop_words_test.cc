@@ -200,27 +200,38 @@ TEST(StopWords, ARegionIsNamedAsARegion) {
 TEST(StopWords, APermissionRefusedNamesTheOwner) {
   if (geteuid() != 0 || getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "needs root to run as nobody";
   const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  enum class DataFile { None, Roots, Anyones };
   struct Case {
     const char* what;
-    bool dataFile;  // an existing data file of root's
+    std::vector<std::string> arguments;
+    DataFile dataFile;
     std::string report;
     std::string words;
   };
+  const std::string directoryRefused =
+      " is refused: the current directory belongs to root; run netdelt as root, or let this user write there";
   const std::vector<Case> cases = {
-      {"the data file is root's", true, "Error 75 openDataFile\r\n",
+      {"the data file is root's", {"2:100"}, DataFile::Roots, "Error 75 openDataFile\r\n",
        "permission to open netdelt.dat is refused: it belongs to root; run netdelt as root, or give this user "
        "access to it"},
-      {"the directory is root's", false, "Error 75 openDataFile\r\n",
-       "permission to create netdelt.dat is refused: the current directory belongs to root; run netdelt as root, "
-       "or let this user write there"},
+      {"the directory is root's", {"2:100"}, DataFile::None, "Error 75 openDataFile\r\n",
+       "permission to create netdelt.dat" + directoryRefused},
+      {"the report's copy in root's directory", {"2:100"}, DataFile::Anyones, "Error 75 openReport\r\n",
+       "permission to create netdelt.$$o" + directoryRefused},
+      {"the control file's copy in root's directory", {"MAKENL", "2:100"}, DataFile::Anyones,
+       "Error 75 convertMakenlControl\r\n", "permission to create netdelt.$$$" + directoryRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir directory;
     std::filesystem::permissions(directory.path, std::filesystem::perms(0755));
     writeBytes(directory.file("NODELIST.001"), nodelist({kNode1}));
-    if (c.dataFile) writeBytes(directory.file("netdelt.dat"), kStored);
-    RunResult run = runNetdeltUnder(asNobody, directory.path, {"2:100"});
+    writeBytes(directory.file("MAKENL.CTL"), crlf({kHost, kNode1}));
+    if (c.dataFile != DataFile::None) writeBytes(directory.file("netdelt.dat"), kStored);
+    if (c.dataFile == DataFile::Anyones) {
+      std::filesystem::permissions(directory.file("netdelt.dat"), std::filesystem::perms(0666));
+    }
+    RunResult run = runNetdeltUnder(asNobody, directory.path, c.arguments);
     EXPECT_EQ(expectFatalReport(run.err, c.report), c.words);
     EXPECT_EQ(run.status, 75);
   }
