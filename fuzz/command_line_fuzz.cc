@@ -1,7 +1,9 @@
-// The command line on hostile text: its tokens, the MAKENL token, the N, D and O options, and
-// zone and net. Every answer is checked against the text split by hand.
+// The command line on hostile text: its tokens, the MAKENL token, the N, D and O options, zone
+// and net, a name cut apart and the words left out. Every answer is checked against the text
+// split by hand.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "base/fatal_error.h"
 #include "fuzz_support.h"
 #include "run/command_line.h"
+#include "run/command_words.h"
 
 namespace {
 
@@ -86,5 +89,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EarlyEnd& end) {
     FUZZ_CHECK(colonToken == nullptr && end.status == 1, data, size);
   }
+
+  // The text as one argument: a cut name is an option word with another word after it, and
+  // each word is used (MAKENL, the first of its option letter, the first with a colon) or named
+  // in a warning of its own.
+  std::optional<CutName> cut = findCutName({tail});
+  bool optionBeforeAnother = false;
+  for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+    char letter = asciiUpper(expected[i][0]);
+    optionBeforeAnother = optionBeforeAnother || letter == 'N' || letter == 'D' || letter == 'O';
+  }
+  FUZZ_CHECK(cut.has_value() == optionBeforeAnother, data, size);
+  if (cut) FUZZ_CHECK(cut->argument == tail && cut->words == expected, data, size);
+  std::size_t used = 0;
+  bool letterSeen[3] = {false, false, false};
+  bool colonSeen = false;
+  for (const std::string& token : expected) {
+    if (equalsIgnoringCase(token, "MAKENL")) {
+      ++used;
+      continue;
+    }
+    const char* letters = "NDO";
+    const char* at = std::strchr(letters, asciiUpper(token[0]));
+    bool firstOption = token[0] != '\0' && at != nullptr && !letterSeen[at - letters];
+    if (firstOption) letterSeen[at - letters] = true;
+    bool firstColon = token.find(':') != std::string::npos && !colonSeen;
+    if (firstColon) colonSeen = true;
+    if (firstOption || firstColon) ++used;
+  }
+  FUZZ_CHECK(unusedWordWarnings({tail}).size() == expected.size() - used, data, size);
   return 0;
 }

@@ -79,35 +79,16 @@ TEST(UpperCase, FoldsAsciiAndSevenCodePageLetters) {
   EXPECT_EQ(upperCase(upper), upper);
 }
 
-std::string usageText() {
-  return crlf({"Usage:  NETDELT [zone]:[net]     NETDELT MAKENL [zone]:[net]",
-               "        NETDELT [Ooutputfile] [Nnodelist] [Ddatafile] [zone]:[net]",
-               "        NETDELT MAKENL [Ooutputfile] [Ddatafile] [zone]:[net]",
-               "",
-               "Example:  NETDELT 1:275 will process the nodelist called NODELIST and",
-               "          produce a difference file called NETDELT.TXT for Zone 1 Net 275",
-               "",
-               "          NETDELT MAKENL 1:275 will process a MAKENL.CTL file and create a",
-               "          difference file called NETDELT.TXT for Zone 1 Net 275",
-               "",
-               "          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a",
-               "          nodelist file called OTHERLST, use a data file called MYDAT.DAT,",
-               "          and produce a difference file called FRED.TXT for Zone 1 Net 275",
-               "",
-               "There is no command line error checking here!",
-               "",
-               "Data file maintained by the program will be NETDELT.DAT unless specified"});
-}
-
-TEST(CommandLineEndToEnd, NoTokenPrintsTheUsageTextAndTouchesNothing) {
+TEST(CommandLineEndToEnd, NoTokenPrintsTheUsageTextEndsWithStatusOneAndTouchesNothing) {
   for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{}, {"/", "-", "\t", "/-/"}}) {
+       std::vector<std::vector<std::string>>{{}, {""}, {"/", "-", "\t", "/-/"}, {"--"}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
     ScratchDir dir;
     writeBytes(dir.file("NODELIST.001"), "Zone,1,x\r\n");
     RunResult run = runNetdelt(dir.path, arguments);
     EXPECT_EQ(run.out, bannerText() + usageText());
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "netdelt: no zone:net was given: name the net on the command line, as in netdelt 1:275\r\n");
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(listNames(dir.path), std::vector<std::string>{"NODELIST.001"});
   }
 }
@@ -123,9 +104,9 @@ TEST(CommandLineEndToEnd, HelpAndVersionAreOneToken) {
   const std::string nodelistMissing =
       "Processing nodelist . . .\r\n\r\nERROR:  Nodelist file must be present in current directory!\r\n";
   const std::vector<Case> cases = {
-      {{"--help"}, bannerText() + usageText(), 0},  {{"-?"}, bannerText() + usageText(), 0},
-      {{"/?"}, bannerText() + usageText(), 0},      {{"--", "help"}, bannerText() + usageText(), 0},
-      {{"HeLp"}, bannerText() + usageText(), 0},    {{"?"}, bannerText() + usageText(), 0},
+      {{"--help"}, bannerText() + helpText(), 0},  {{"-?"}, bannerText() + helpText(), 0},
+      {{"/?"}, bannerText() + helpText(), 0},      {{"--", "help"}, bannerText() + helpText(), 0},
+      {{"HeLp"}, bannerText() + helpText(), 0},    {{"?"}, bannerText() + helpText(), 0},
       {{"version"}, bannerText(), 0},               {{"--VERSION"}, bannerText(), 0},
       {{"help", "9:123"}, bannerText() + nodelistMissing, 1},
       {{"?", "?"}, bannerText() + nodelistMissing, 1},
@@ -172,19 +153,25 @@ TEST(CommandLineEndToEnd, UnknownLongOptionsAreRefusedAndShortHelpAndVersionWork
       {{"--help", "--x"}, usageText(), 1, unknown("--x")},
       {{"---"}, usageText(), 1, unknown("---")},
       {{"--dry run", "9:123"}, usageText(), 1, unknown("--dry run")},
-      {{"--HELP"}, usageText(), 0, ""},
-      {{"--Help"}, usageText(), 0, ""},
+      {{"--HELP"}, helpText(), 0, ""},
+      {{"--Help"}, helpText(), 0, ""},
       {{"--Version"}, "", 0, ""},
-      {{"-h"}, usageText(), 0, ""},
-      {{"h"}, usageText(), 0, ""},
-      {{"/H"}, usageText(), 0, ""},
+      {{"-h"}, helpText(), 0, ""},
+      {{"h"}, helpText(), 0, ""},
+      {{"/H"}, helpText(), 0, ""},
       {{"-V"}, "", 0, ""},
       {{"v"}, "", 0, ""},
-      {{"--"}, usageText(), 0, ""},
+      {{"--"},
+       usageText(),
+       1,
+       "netdelt: no zone:net was given: name the net on the command line, as in netdelt 1:275\r\n"},
       {{"--", "9:123"}, nodelistConsole, 0, ""},
       {{"-", "--", "MAKENL", "--", "9:123"}, makenlConsole, 0, ""},
-      {{"--help", "9:123"}, nodelistConsole, 0, ""},
-      {{"-h", "9:123"}, nodelistConsole, 0, ""},
+      {{"--help", "9:123"},
+       nodelistConsole,
+       0,
+       "netdelt: the word --help means nothing to netdelt and was left out\r\n"},
+      {{"-h", "9:123"}, nodelistConsole, 0, "netdelt: the word -h means nothing to netdelt and was left out\r\n"},
   };
   const std::string record = recordBytes(NodeStatus::Listed, 0, "Ann Harrow", "Millbrook");
   const std::string nodelist = crlf({"Zone,9,z", "Host,123,Net,Millbrook,Ann_Harrow,1", ";"});
@@ -238,30 +225,34 @@ TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
     std::vector<std::string> filesAfter;
     std::string words;  // the line on standard error after "netdelt: "
   };
+  // HERE stands for the words that name the run's directory.
   const std::string noNodelist =
-      "no file matches NODELIST.* here: put the nodelist in this directory, or name it with N (NOTHERLST for "
+      "no file matches NODELIST.* HERE: put the nodelist in this directory, or name it with N (NOTHERLST for "
       "OTHERLST.*, NNODELIST.003 for that one file)";
   const std::string noColon =
       "no word of the command line holds a colon: give the net as zone:net, as in netdelt 1:275";
+  const std::string unusedWord = "the word 275 means nothing to netdelt and was left out";
   const std::vector<Case> cases = {
       {"no nodelist", {"1:275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},
-      {"no nodelist, no zone", {"275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {}, noNodelist},
+      {"no nodelist, no zone", {"275"}, {}, "Processing nodelist . . .\r\n" + nodelistMissing, {},
+       noNodelist + "\r\nnetdelt: " + unusedWord},
       {"N option matches nothing", {"NOTHERLST", "1:275"}, {"NODELIST.123"},
        "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"},
-       "no file matches OTHERLST.* here: put the nodelist in this directory, or name it with N (NOTHERLST for "
+       "no file matches OTHERLST.* HERE: put the nodelist in this directory, or name it with N (NOTHERLST for "
        "OTHERLST.*, NNODELIST.003 for that one file)"},
       {"N option names another edition", {"NNODELIST.124", "1:275"}, {"NODELIST.123"},
        "Processing nodelist . . .\r\n" + nodelistMissing, {"NODELIST.123"},
-       "no file matches NODELIST.124 here: an N value with a dot names that one file (NNODELIST takes NODELIST with "
+       "no file matches NODELIST.124 HERE: an N value with a dot names that one file (NNODELIST takes NODELIST with "
        "any extension)"},
-      {"no zone", {"275"}, {"NODELIST.123"}, "Processing nodelist . . .\r\n" + zoneMissing, {"NODELIST.123"}, noColon},
+      {"no zone", {"275"}, {"NODELIST.123"}, "Processing nodelist . . .\r\n" + zoneMissing, {"NODELIST.123"},
+       noColon + "\r\nnetdelt: " + unusedWord},
       {"no MAKENL.CTL", {"MAKENL", "1:275"}, {"NODELIST.123"}, "Processing MAKENL.CTL . . .\r\n" + makenlMissing,
        {"NODELIST.123"},
-       "no file MAKENL.CTL here, in any letter case: MAKENL mode reads the net's control file from the current "
+       "no file MAKENL.CTL HERE, in any letter case: MAKENL mode reads the net's control file from the current "
        "directory"},
       // The converted copy is made, and removed again: no run leaves it behind.
       {"MAKENL without zone", {"makenl", "275"}, {"MAKENL.CTL"}, "Processing MAKENL.CTL . . .\r\n" + zoneMissing,
-       {"MAKENL.CTL"}, noColon},
+       {"MAKENL.CTL"}, noColon + "\r\nnetdelt: " + unusedWord},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +260,9 @@ TEST(CommandLineEndToEnd, ErrorLinesEndTheRunWithStatusOne) {
     for (const std::string& name : c.files) writeBytes(dir.file(name), "Host,275,x,y,z,\r\n");
     RunResult run = runNetdelt(dir.path, c.arguments);
     EXPECT_EQ(run.out, bannerText() + c.console);
-    EXPECT_EQ(run.err, "netdelt: " + c.words + "\r\n");
+    std::string words = c.words;
+    if (std::size_t here = words.find("HERE"); here != std::string::npos) words.replace(here, 4, hereText(dir.path));
+    EXPECT_EQ(run.err, "netdelt: " + words + "\r\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(listNames(dir.path), c.filesAfter);
   }

@@ -26,6 +26,7 @@ std::string kindName(EditionKind kind) {
     case EditionKind::DatedText: return "dated text";
     case EditionKind::UndatedText: return "undated text";
     case EditionKind::NotText: return "not text";
+    case EditionKind::Nodediff: return "nodediff";
   }
   return "?";
 }
@@ -81,6 +82,28 @@ TEST(EditionChoice, TellsWhatAMatchIsFromItsHead) {
       {";A January 3, 1997\x0c", K::NotText, {}},
       {"x\x1b[0m", K::NotText, {}},
       {"\x1f", K::NotText, {}},
+      // A nodediff: its second line is A, C or D and one to five digits, after any line end.
+      {kFirstLine1997 + "\r\nD3\r\nA2\r\n", K::Nodediff, {}},
+      {kFirstLine1997 + "\nC12345\n", K::Nodediff, {}},
+      {kFirstLine1997 + "\rA1\r", K::Nodediff, {}},
+      {"\r\nD3\x1a", K::Nodediff, {}},
+      {";A Nodelist\r\nA2", K::Nodediff, {}},
+      // Anything more or less is a list.
+      {kFirstLine1997 + "\r\nC123456\r\n", K::DatedText, {1997, 1, 3}},
+      {kFirstLine1997 + "\r\nD\r\n", K::DatedText, {1997, 1, 3}},
+      {kFirstLine1997 + "\r\nd3\r\n", K::DatedText, {1997, 1, 3}},
+      {kFirstLine1997 + "\r\nD3 \r\n", K::DatedText, {1997, 1, 3}},
+      {kFirstLine1997 + "\r\n D3\r\n", K::DatedText, {1997, 1, 3}},
+      {kFirstLine1997 + "\r\nZ3\r\n", K::DatedText, {1997, 1, 3}},
+      {kFirstLine1997 + "\r\n\r\nD3\r\n", K::DatedText, {1997, 1, 3}},
+      {"D3\r\nZone,1,x\r\n", K::UndatedText, {}},
+      {"x\x1a\r\nD3\r\n", K::UndatedText, {}},
+      // A second line that runs to the end of the 512 bytes may go on behind them.
+      {std::string(kEditionHeadSize - 4, ';') + "\r\nD3", K::UndatedText, {}},
+      {std::string(kEditionHeadSize - 5, ';') + "\r\nD3", K::Nodediff, {}},
+      {std::string(kEditionHeadSize - 6, ';') + "\r\nD3\r", K::Nodediff, {}},
+      // A control byte makes it no text, and no nodediff.
+      {"x\r\nD3\r\n\x01", K::NotText, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.head));
@@ -104,6 +127,10 @@ std::string reasonName(EditionReason reason) {
     case EditionReason::Name: return "name";
   }
   return "?";
+}
+
+EditionCandidate nodediff(const std::string& name, std::int64_t second) {
+  return {name, EditionKind::Nodediff, {}, platform::FileTime{second, 0}};
 }
 
 EditionCandidate dated(const std::string& name, EditionDate date, std::int64_t second, std::int32_t nano = 0) {
@@ -153,6 +180,12 @@ TEST(EditionChoice, RanksByKindThenDateThenTimeThenName) {
       {"the same date and time", {dated("N.2", {1997, 1, 3}, 5), dated("N.1", {1997, 1, 3}, 5)}, {"N.1", "N.2"},
        R::Name},
       {"one match", {notText("NODELIST.IDX", 1)}, {"NODELIST.IDX"}, R::OnlyMatch},
+      {"a newer nodediff of a later date ranks with the archives",
+       {nodediff("NODELIST.D10", 900), notText("NODELIST.Z03", 800), undated("NODELIST.TXT", 100),
+        dated("NODELIST.003", {1997, 1, 3}, 50)},
+       {"NODELIST.003", "NODELIST.TXT", "NODELIST.D10", "NODELIST.Z03"}, R::Kind},
+      {"a nodediff and an archive: the newer", {notText("NODELIST.Z03", 900), nodediff("NODELIST.D10", 800)},
+       {"NODELIST.Z03", "NODELIST.D10"}, R::Time},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,6 +257,8 @@ std::string edition(const std::string& firstLine, const std::string& sysop) {
 
 const std::string kArchive("PK\x03\x04\x14\x00\x00\x00\x08\x00NODELIST.022", 22);
 const std::string kIndex("\x01\x00\x00\x00\x7b\x00\x09\x00", 8);
+// A nodediff: the first line of the list it changes, then its commands.
+const std::string kNodediff = crlf({kFirstLine1997, "D4", "A1", ";A FidoNet Nodelist for Friday, January 10, 1997"});
 
 struct EditionCase {
   const char* what;
@@ -300,6 +335,31 @@ TEST(EditionChoiceEndToEnd, OfSeveralMatchesReadsTheLatestEdition) {
        "NODELIST.X", "New Sysop",
        "2 files match NODELIST.*: NODELIST.X, NODELIST.Y; reading NODELIST.X, dated January 3, 1997, of the same date "
        "and time as NODELIST.Y, the first by name"},
+      // The nodediff of the next week, of the same date in its first line, newer than the list.
+      {"a nodediff beside its list", {"9:123"},
+       {{"NODELIST.003", now, 1700000100}, {"NODELIST.D10", kNodediff, 1700000900}}, "NODELIST.003", "New Sysop",
+       "2 files match NODELIST.*: NODELIST.003, NODELIST.D10 (a nodediff); reading NODELIST.003, dated January 3, "
+       "1997, the only dated text"},
+      {"a nodediff beside an undated list and an archive", {"9:123"},
+       {{"NODELIST.TXT", noDate, 1700000100}, {"NODELIST.D10", kNodediff, 1700000900},
+        {"NODELIST.Z03", kArchive, 1700000800}},
+       "NODELIST.TXT", "Plain Sysop",
+       "3 files match NODELIST.*: NODELIST.TXT, NODELIST.D10 (a nodediff), NODELIST.Z03; reading NODELIST.TXT, the "
+       "only text"},
+      // Years of old editions are not all named.
+      {"five matches named, then how many more", {"9:123"},
+       {{"NODELIST.001", old, 1700000001}, {"NODELIST.002", old, 1700000002}, {"NODELIST.004", old, 1700000004},
+        {"NODELIST.005", old, 1700000005}, {"NODELIST.006", old, 1700000006}, {"NODELIST.007", old, 1700000007},
+        {"NODELIST.003", now, 1700000003}},
+       "NODELIST.003", "New Sysop",
+       "7 files match NODELIST.*: NODELIST.003, NODELIST.007, NODELIST.006, NODELIST.005, NODELIST.004 and 2 more; "
+       "reading NODELIST.003, dated January 3, 1997, " + later},
+      {"five matches are all named", {"9:123"},
+       {{"NODELIST.001", old, 1700000001}, {"NODELIST.002", old, 1700000002}, {"NODELIST.004", old, 1700000004},
+        {"NODELIST.005", old, 1700000005}, {"NODELIST.003", now, 1700000003}},
+       "NODELIST.003", "New Sysop",
+       "5 files match NODELIST.*: NODELIST.003, NODELIST.005, NODELIST.004, NODELIST.002, NODELIST.001; reading "
+       "NODELIST.003, dated January 3, 1997, " + later},
       {"an N base name: the same choice among its matches", {"NOTHERLST", "9:123"},
        {{"OTHERLST.362", old, 1700000900}, {"OTHERLST.003", now, 1700000100}, {"NODELIST.999", old}},
        "OTHERLST.003", "New Sysop",
@@ -336,6 +396,10 @@ TEST(EditionChoiceEndToEnd, OneMatchIsReadWhateverItIs) {
       {"a list padded with NULs", {"9:123"},
        {{"NODELIST.010", edition(kFirstLine1997, "Padded") + '\x1a' + std::string(100, '\0')}}, "NODELIST.010",
        "Padded", ""},
+      {"a nodediff, which holds the net's lines", {"9:123"},
+       {{"NODELIST.D10", crlf({kFirstLine1997, "A3", "Zone,9,Zone_Nine,x,y,1", "Host,123,Net_123,Millbrook,Diffed,1",
+                              ";"})}},
+       "NODELIST.D10", "Diffed", ""},
       {"a list with a control byte in its comments", {"9:123"},
        {{"NODELIST.011", edition(";A \x01" "binary-looking", "Odd")}}, "NODELIST.011", "Odd", ""},
   };

@@ -55,7 +55,9 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
     EXPECT_EQ(readBytes(dir.file("netdelt.dat")), expectedData);
     EXPECT_EQ(listNames(dir.path), (std::vector<std::string>{"NODELIST.001", "netdelt.dat", "netdelt.txt"}));
   }
-  // MAKENL mode: the converted copy gives way to the new data file, which takes its name.
+  // MAKENL mode: the converted copy gives way to the new data file, which takes its name. A
+  // control file has lost the ";" lines between nets, so its section ends before the Hostel
+  // line, which begins with HOST.
   {
     ScratchDir dir;
     std::vector<std::string> lines = {"; Our net", ""};
@@ -65,8 +67,9 @@ TEST(FirstBuildEndToEnd, StoresEverySectionLineAndReportsItAdded) {
     RunResult run = runNetdelt(dir.path, {"Oreport.txt", "MAKENL", "Dnet.dat", "9:123"});
     EXPECT_EQ(run.out, bannerText() + crlf({"Processing MAKENL.CTL . . ."}) +
                            runConsole("Reading nodelist  . . .", "NET.DAT", "REPORT.TXT", true));
-    EXPECT_EQ(readBytes(dir.file("report.txt")), expectedReport);
-    EXPECT_EQ(readBytes(dir.file("net.dat")), expectedData);
+    EXPECT_EQ(readBytes(dir.file("report.txt")),
+              crlf({"123/0 Ann Harrow, Millbrook added to database", "123/4 Bo Tanner, Eastfield added to database"}));
+    EXPECT_EQ(readBytes(dir.file("net.dat")), expectedData.substr(0, 2 * 75));
     EXPECT_FALSE(pathExists(dir.file("netdelt.$$$")));
   }
 }

@@ -58,14 +58,15 @@ TEST(SectionWarningsEndToEnd, ALineThatBeginsAnotherNetInsideTheSectionIsNamedOn
   }
 }
 
-TEST(SectionWarningsEndToEnd, AMakenlSectionBeginsTheNetOnce) {
+// A control file's copy has no ";" lines: the next net's Host line ends the section, and is
+// no stray line to warn of.
+TEST(SectionWarningsEndToEnd, AMakenlSectionEndsBeforeTheNextNet) {
   ScratchDir dir;
   writeBytes(dir.file("MAKENL.CTL"), crlf({"; control", kHost, kNode, "Host,124,x,Farfield,Dee,1"}));
   RunResult run = runNetdelt(dir.path, {"MAKENL", "9:123"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err,
-            "netdelt: a line of MAKENL.CTL, inside net 9:123, begins another net or region (\"Host,124,x,Farfield,"
-            "Dee,1\"): no \";\" line ends net 123 before it, so its nodes are read as net 123's\r\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readBytes(dir.file("netdelt.dat")).size(), 2u * 75u);
 }
 
 // A data file and a section of two nets (a net number typed one digit off): most records gone

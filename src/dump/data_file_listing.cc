@@ -54,17 +54,19 @@ std::string otherKind(const std::string& name) {
 
 int listDataFile(const DumpOptions& options) {
   std::string name;
-  if (options.file) {
-    name = *options.file;
-  } else {
-    try {
+  const std::string sought = options.file ? *options.file : kDefaultName;
+  try {
+    // A typed name is found in any letter case, as netdelt finds its D value: net123.dat is the
+    // NET123.DAT from a DOS disk. Windows finds any case by itself.
+    if (!options.file) {
       name = resolveDefaultName(kDefaultName);
-    } catch (const FatalError& error) {
-      // The directory could not be listed, so an existing NETDELT.DAT may not have been seen.
-      return failWith(dump_exit::CannotRead, "cannot list the current directory to look for " +
-                                                 quotedName(kDefaultName) + " (error " +
-                                                 std::to_string(error.number) + "); name the data file");
+    } else {
+      name = platform::namesIgnoreCase() ? sought : resolveNameInAnyCase(sought, Place::ListDataFile);
     }
+  } catch (const FatalError& error) {
+    // The directory could not be listed, so a file of the name in other letters may not have been seen.
+    return failWith(dump_exit::CannotRead, "cannot list the current directory to look for " + quotedName(sought) +
+                                               " (error " + std::to_string(error.number) + "); name the data file");
   }
 
   // A pipe would hold the open until something writes to it, and a device may never end:

@@ -55,7 +55,8 @@ std::string helpText() {
   text +=
       "\n"
       "Lists the records of a NETDELT data file, one line each: record, node, status,\n"
-      "sysop, town. FILE is netdelt.dat by default (or NETDELT.DAT in any letter case).\n"
+      "sysop, town. FILE is netdelt.dat by default; it is found in any letter case\n"
+      "(net123.dat lists a NET123.DAT), as netdelt finds its data file.\n"
       "\n"
       "  --format=tsv  tab-separated, with a header line (the default)\n"
       "  --format=csv  comma-separated (RFC 4180), with a header line\n"

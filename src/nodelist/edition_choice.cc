@@ -40,8 +40,14 @@ std::optional<EditionDate> dateAt(std::string_view line, std::size_t at, int mon
   return EditionDate{digitsValue(line, year, 4), month, digitsValue(line, p, dayDigits)};
 }
 
+// The place of a kind in the order of preference: a nodediff is no more an edition than an
+// archive is.
+int rankOf(EditionKind kind) {
+  return static_cast<int>(kind == EditionKind::Nodediff ? EditionKind::NotText : kind);
+}
+
 EditionReason reasonBetween(const EditionCandidate& first, const EditionCandidate& second) {
-  if (first.kind != second.kind) return EditionReason::Kind;
+  if (rankOf(first.kind) != rankOf(second.kind)) return EditionReason::Kind;
   if (first.kind == EditionKind::DatedText && first.date != second.date) return EditionReason::Date;
   if (first.modified != second.modified) return EditionReason::Time;
   return EditionReason::Name;
@@ -80,8 +86,29 @@ std::optional<EditionDate> findEditionDate(std::string_view line) {
   return std::nullopt;
 }
 
+bool isNodediffHead(std::string_view head) {
+  std::size_t end = head.find_first_of(std::string_view("\r\n\x1a", 3));
+  if (end == std::string_view::npos || head[end] == '\x1a') return false;
+  std::size_t start = end + 1;
+  if (head[end] == '\r' && start < head.size() && head[start] == '\n') ++start;
+  std::size_t stop = head.find_first_of(std::string_view("\r\n\x1a", 3), start);
+  // A line that runs to the end of the bytes looked at may go on behind them, unless they are
+  // the whole file.
+  if (stop == std::string_view::npos) {
+    if (head.size() >= kEditionHeadSize) return false;
+    stop = head.size();
+  }
+  std::string_view line = head.substr(start, stop - start);
+  if (line.size() < 2 || line.size() > 6 || (line[0] != 'A' && line[0] != 'C' && line[0] != 'D')) return false;
+  for (char c : line.substr(1)) {
+    if (!isDigit(c)) return false;
+  }
+  return true;
+}
+
 EditionKind kindOfHead(std::string_view head, EditionDate& date) {
   if (!looksLikeText(head)) return EditionKind::NotText;
+  if (isNodediffHead(head)) return EditionKind::Nodediff;
   std::string_view line = head.substr(0, head.find_first_of(std::string_view("\r\n\x1a", 3)));
   if (!line.starts_with(";A")) return EditionKind::UndatedText;
   std::optional<EditionDate> found = findEditionDate(line);
@@ -91,7 +118,7 @@ EditionKind kindOfHead(std::string_view head, EditionDate& date) {
 }
 
 bool readBefore(const EditionCandidate& a, const EditionCandidate& b) {
-  if (a.kind != b.kind) return a.kind < b.kind;
+  if (rankOf(a.kind) != rankOf(b.kind)) return rankOf(a.kind) < rankOf(b.kind);
   if (a.kind == EditionKind::DatedText && a.date != b.date) return a.date > b.date;
   if (a.modified != b.modified) {
     if (!a.modified || !b.modified) return a.modified.has_value();

@@ -21,6 +21,9 @@ enum class EditionKind {
   DatedText,    // text whose first line is an ";A" line with a date
   UndatedText,  // text without such a date
   NotText,      // a control byte in its head (an archive, an index), or a file that cannot be read
+  // A text whose second line is a nodediff's ("A", "C" or "D" and a count): no edition, however
+  // new. It ranks with NotText.
+  Nodediff,
 };
 
 // The date of an edition as its first line gives it; the day is taken as written, unchecked.
@@ -63,8 +66,13 @@ bool looksLikeText(std::string_view head);
 // "January", one blank, one or two digits, a comma, one blank, four digits.
 std::optional<EditionDate> findEditionDate(std::string_view line);
 
+// True when the second line of `head` (after the first line's end, CR, CR LF or LF, up to the
+// next CR, LF or Ctrl-Z) is a nodediff's command line: "A", "C" or "D" and one to five digits.
+bool isNodediffHead(std::string_view head);
+
 // The kind of a match from its first bytes; `date` is set for a dated text, whose first line
-// (up to the first CR, LF or Ctrl-Z) begins with ";A" and holds a date.
+// (up to the first CR, LF or Ctrl-Z) begins with ";A" and holds a date; a nodediff's head is a
+// Nodediff whatever its first line.
 EditionKind kindOfHead(std::string_view head, EditionDate& date);
 
 // True when `a` is read in preference to `b`: the kind first, then the later date of two dated

@@ -51,6 +51,9 @@ struct NodelistReader {
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
   std::string checkNumber;  // the five digits that end the file's first line, if they do
   bool endedAtFileEnd = false;  // the section ended at the end of the file, not at a ";" line
+  // MAKENL mode: the section also ends before a line that begins another net, zone or region.
+  bool endsBeforeNextNet = false;
+  bool endedBeforeNextNet = false;  // it did: the line in hand is that line, not the section's
 };
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.

@@ -1,6 +1,7 @@
 #include "nodelist/section.h"
 
 #include "base/fatal_error.h"
+#include "base/upper_case.h"
 #include "platform/error_numbers.h"
 
 namespace {
@@ -23,19 +24,85 @@ void advanceToKey(NodelistReader& reader, const std::string& key, const std::str
 // the bare ";" that ends a section.
 bool isCommentLine(const std::string& line) { return line.size() > 1 && line[0] == ';'; }
 
+// A line whose first four characters, upper-cased, are HOST, ZONE or REGI.
+bool beginsAnotherNet(const std::string& line) {
+  if (line.size() < 4) return false;
+  std::string head = upperCase(line.substr(0, 4));
+  return head == "HOST" || head == "ZONE" || head == "REGI";
+}
+
 }  // namespace
 
 void seekZone(NodelistReader& reader, const std::string& zone) { advanceToKey(reader, "Zone," + zone + ",", {}); }
 
-void seekFirstHost(NodelistReader& reader) { advanceToKey(reader, "Host,", {}); }
+void seekMakenlHost(NodelistReader& reader, const std::string& net) {
+  const std::string key = "Host," + net + ",";
+  reader.endsBeforeNextNet = true;
+  // The copy of a control file is small: a look through it line by line, and a second opening
+  // when the net is not in it, cost little.
+  while (!atEnd(reader.source, Place::SeekSection)) {
+    advance(reader, Place::SeekSection);
+    if (beginsWith(reader.currentLine, key)) return;
+  }
+  // A net's own control file whose Host line carries another number: read as it always was,
+  // from its first Host line (the section's watch warns of it). The copy is opened again under
+  // its name, so it must still be the file read, and it stays the run's until the new reader
+  // closes.
+  std::string name = reader.source.file.name;
+  std::string displayName = reader.displayName;
+  platform::FileIdentity read = identityOrStop(reader.source.file, Place::SeekSection);
+  TemporaryName copy = std::move(reader.copy);
+  closeNodelistReader(reader, Place::SeekSection);
+  reader = openNodelistReader(name, displayName);
+  refuseAnotherFile(reader.source.file, read, Place::SeekSection);
+  reader.copy = std::move(copy);
+  reader.endsBeforeNextNet = true;
+  advanceToKey(reader, "Host,", {});
+}
+
+namespace {
+
+// After the search for the net's Host line failed: a stop that says that the zone's line
+// "Region," net "," makes zone:net a region, when the zone has one.
+void refuseRegion(const NodelistReader& failed, const std::string& zone, const std::string& net,
+                  const std::string& key) {
+  const std::string regionKey = "Region," + net + ",";
+  std::int64_t lineNumber = 0;
+  std::string line;
+  try {
+    NodelistReader reader = openNodelistReader(failed.source.file.name, failed.displayName);
+    advanceToKey(reader, "Zone," + zone + ",", {});
+    advanceToLineBeginning(reader, regionKey, "Zone,", Place::SeekSection);
+    if (!beginsWith(reader.currentLine, regionKey)) return;
+    lineNumber = reader.lineNumber;
+    line = reader.currentLine;
+  } catch (const FatalError&) {
+    return;
+  }
+  FatalError stop{errors::UnexpectedEnd, Place::SeekSection, failed.source.file.name,
+                  zone + ":" + net + " is a region of " + failed.displayName + " (line " + std::to_string(lineNumber) +
+                      " begins \"" + regionKey + "\"), not a net: netdelt follows one net, so name one of its nets"};
+  stop.sought = key;
+  stop.lineNumber = lineNumber;
+  stop.line = line;
+  throw stop;
+}
+
+}  // namespace
 
 void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::string& net) {
   const std::string key = "Host," + net + ",";
   const std::string nextZone = "Zone,";
-  advanceToKey(reader, key, nextZone);
+  try {
+    advanceToKey(reader, key, nextZone);
+  } catch (const FatalError& stop) {
+    if (stop.number == errors::UnexpectedEnd) refuseRegion(reader, zone, net, key);
+    throw;
+  }
   // The next zone's nets are not this zone's, however alike their numbers are: following one
   // of them would report another net's nodes and delete every real one.
   if (beginsWith(reader.currentLine, nextZone)) {
+    refuseRegion(reader, zone, net, key);
     FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name,
                     "net " + net + " is not in zone " + zone + " of " + reader.displayName + " (the next zone, line " +
                         std::to_string(reader.lineNumber) + ", begins before any \"" + key + "\" line)"};
@@ -44,7 +111,9 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   }
 }
 
-bool atSectionEnd(const NodelistReader& reader) { return reader.endedAtFileEnd || reader.currentLine == ";"; }
+bool atSectionEnd(const NodelistReader& reader) {
+  return reader.endedAtFileEnd || reader.endedBeforeNextNet || reader.currentLine == ";";
+}
 
 void advanceInSection(NodelistReader& reader, Place place) {
   // Nodelists carry notes (";S") and a compiler's error lines (";E") inside nets: neither is a
@@ -64,4 +133,5 @@ void advanceInSection(NodelistReader& reader, Place place) {
     }
     advance(reader, place);
   } while (isCommentLine(reader.currentLine));
+  if (reader.endsBeforeNextNet && beginsAnotherNet(reader.currentLine)) reader.endedBeforeNextNet = true;
 }

@@ -10,16 +10,19 @@
 // Moves the reader onto the line that begins "Zone," `zone` ",". Error 62 when there is none.
 void seekZone(NodelistReader& reader, const std::string& zone);
 
-// MAKENL mode: moves the reader on to the first line that begins "Host,", whatever its net.
-// Error 62 when there is none.
-void seekFirstHost(NodelistReader& reader);
+// MAKENL mode: moves the reader on to the first line that begins "Host," `net` ",", or, when the
+// copy has none, to the first line that begins "Host,", whatever its net (error 62 when there is
+// none). The section then also ends before the next line that begins another net, zone or
+// region: a zone's control file, copied without its comment lines, has no ";" between its nets.
+void seekMakenlHost(NodelistReader& reader, const std::string& net);
 
 // Nodelist mode: moves the reader on from the zone's Zone line to the line that begins "Host,"
 // `net` ",". Error 62 when the file ends first, or when another line that begins "Zone," comes
 // first (the net is not in this zone).
 void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::string& net);
 
-// True when the line in hand is exactly ";", or the section ended at the end of the file.
+// True when the line in hand is exactly ";", or the section ended at the end of the file or
+// before another net.
 bool atSectionEnd(const NodelistReader& reader);
 
 // Moves on to the section's next line that is not a comment (a line that begins with ";" and

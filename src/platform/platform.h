@@ -205,6 +205,17 @@ std::string comparableName(const std::string& name);
 // no code.
 std::string systemReason();
 
+// True when the last failing call of this layer was refused for want of permission (EACCES or
+// EPERM; on Windows, access denied).
+bool lastFailureWasPermission();
+
+// The user name of the owner of what `name` leads to (links followed); empty where it cannot be
+// told (a missing file, an owner with no name, Windows).
+std::string ownerNameOf(const std::string& name);
+
+// The current directory as a full path; empty when it cannot be told.
+std::string currentDirectoryPath();
+
 // Seconds from a fixed moment, never going back; for measuring the run.
 double monotonicSeconds();
 

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/error_numbers.h"
 
@@ -489,6 +491,27 @@ void prepareMemory(void* start, std::size_t size) {
 }
 
 std::string systemReason() { return lastFailure != 0 ? std::strerror(lastFailure) : "unknown error"; }
+
+bool lastFailureWasPermission() { return lastFailure == EACCES || lastFailure == EPERM; }
+
+std::string ownerNameOf(const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return "";
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  std::vector<char> text(16384);
+  if (::getpwuid_r(info.st_uid, &entry, text.data(), text.size(), &found) != 0 || found == nullptr) return "";
+  return found->pw_name;
+}
+
+std::string currentDirectoryPath() {
+  std::vector<char> path(4096);
+  while (::getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE || path.size() > (1u << 20)) return "";
+    path.resize(path.size() * 2);
+  }
+  return path.data();
+}
 
 double monotonicSeconds() {
   struct timespec now;

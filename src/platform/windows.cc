@@ -801,6 +801,21 @@ std::string systemReason() {
   return lastFailure != 0 ? std::strerror(runtimeCode(lastFailure)) : "unknown error";
 }
 
+bool lastFailureWasPermission() { return lastFailure == ERROR_ACCESS_DENIED; }
+
+// A file's owner on Windows is a security identifier, not a name a user would type.
+std::string ownerNameOf(const std::string&) { return ""; }
+
+std::string currentDirectoryPath() {
+  DWORD size = GetCurrentDirectoryA(0, nullptr);
+  if (size == 0) return "";
+  std::string path(size, '\0');
+  DWORD got = GetCurrentDirectoryA(size, path.data());
+  if (got == 0 || got >= size) return "";
+  path.resize(got);
+  return path;
+}
+
 double monotonicSeconds() {
   LARGE_INTEGER frequency, now;
   if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 && QueryPerformanceCounter(&now)) {

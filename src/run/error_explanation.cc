@@ -1,10 +1,13 @@
 #include "run/error_explanation.h"
 
+#include <optional>
 #include <vector>
 
 #include "base/file.h"
 #include "database/node_record.h"
+#include "nodelist/list_ending.h"
 #include "platform/error_numbers.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -51,11 +54,30 @@ std::string whatTheSourceIs(const Stopped& stopped) {
   return "";
 }
 
+// A list that ends without an end-of-file mark, and whose lines do not give the check number
+// its first line states, was cut short or padded out on its way: its net is not to blame.
+bool cutShortOrPadded(const Stopped& stopped) {
+  std::optional<ListEnding> ending = lookAtListEnding(stopped.sourceName);
+  return ending && !ending->endMark && ending->checkNumberWrong;
+}
+
+// The nodelist's last line, stopped at for its commas, with neither a line end nor an
+// end-of-file mark after it: the download stopped inside the line.
+bool cutInsideLastLine(const Stopped& stopped) {
+  if (stopped.settings.makenlMode || stopped.sourceName.empty()) return false;
+  std::optional<ListEnding> ending = lookAtListEnding(stopped.sourceName);
+  return ending && !ending->endMark && !ending->lastLineEnded && ending->lines == stopped.error.lineNumber;
+}
+
 std::string explainPositioning(const Stopped& stopped) {
   if (std::string archive = whatTheSourceIs(stopped); !archive.empty()) return archive;
   const std::string& sought = stopped.error.sought;
   if (stopped.settings.makenlMode) {
     return sourceText(stopped) + " has no line that begins \"Host,\": the net's Host line must be in it";
+  }
+  if (!stopped.sourceName.empty() && cutShortOrPadded(stopped)) {
+    return sourceText(stopped) + " ended before a line \"" + sought + "\", with no end-of-file mark, and its lines "
+           "do not give the check number its first line states: it is cut short or padded out; fetch it again";
   }
   if (sought.rfind("Zone,", 0) == 0) {
     return sourceText(stopped) + " has no line \"" + sought + "\": check the zone of " + netText(stopped) +
@@ -63,6 +85,36 @@ std::string explainPositioning(const Stopped& stopped) {
   }
   return sourceText(stopped) + " has no line \"" + sought + "\" after \"Zone," + stopped.settings.zone +
          ",\": check the net of " + netText(stopped);
+}
+
+// A plain file (or a link to one) that the system would not let this user open, or a missing
+// one it would not let it create: nothing else is a question of permission, whatever an earlier
+// call's failure left behind.
+bool permissionQuestion(const std::string& file) {
+  if (!platform::lastFailureWasPermission()) return false;
+  platform::PathKind kind = platform::pathKind(file);
+  return kind == platform::PathKind::Missing || platform::targetKind(file) == platform::PathKind::Regular;
+}
+
+// A file the system would not let this user open or create: the owner, who may. A missing
+// file was to be made in its directory, whose owner is the one to ask.
+std::string explainRefusedPermission(const std::string& file) {
+  if (platform::pathKind(file) != platform::PathKind::Missing) {
+    std::string owner = platform::ownerNameOf(file);
+    if (owner.empty()) return "permission to open " + file + " is refused: run netdelt as the user it belongs to";
+    return "permission to open " + file + " is refused: it belongs to " + owner + "; run netdelt as " + owner +
+           ", or give this user access to it";
+  }
+  std::string directory, name;
+  platform::splitDirectory(file, directory, name);
+  std::string where = directory.empty() ? "." : directory;
+  std::string shown = directory.empty() ? "the current directory" : directory;
+  std::string owner = platform::ownerNameOf(where);
+  if (owner.empty()) {
+    return "permission to create " + file + " is refused: run netdelt as the user " + shown + " belongs to";
+  }
+  return "permission to create " + file + " is refused: " + shown + " belongs to " + owner + "; run netdelt as " +
+         owner + ", or let this user write there";
 }
 
 // The words for a failing operation on a file, by the error number alone.
@@ -113,6 +165,10 @@ std::string explainFatalError(const FatalError& error, const RunSettings& settin
   const std::string& data = settings.dataFileName;
   switch (error.number) {
     case errors::MissingField:
+      if (cutInsideLastLine(stopped)) {
+        return lineText(stopped) + " lacks its commas and is the last line, with no line end after it (" +
+               quotedLine(error.line) + "): " + sourceText(stopped) + " is cut short; fetch it again";
+      }
       if (place == Place::ParseEntryHead) {
         return lineText(stopped) + " has no node number between two commas: " + quotedLine(error.line);
       }
@@ -144,6 +200,7 @@ std::string explainFatalError(const FatalError& error, const RunSettings& settin
     case errors::FileInUse:
       break;
     case errors::AccessDenied:
+      if (!error.file.empty() && permissionQuestion(error.file)) return explainRefusedPermission(error.file);
       if (place == Place::OpenDataFile) {
         return "the data file " + error.file + " is not a plain file that may be written (a device, a pipe, a "
                "directory, a read-only file): name a data file with D";

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "report/report_file.h"
 #include "run/command_line.h"
+#include "run/command_words.h"
 #include "run/comparison_run.h"
 #include "run/data_directory_lock.h"
 #include "run/distinct_files.h"
@@ -41,8 +42,11 @@ std::string editionReasonText(const EditionChoice& choice) {
             std::to_string(read.date.year) + ", ";
   } else if (read.kind == EditionKind::NotText) {
     words = "none is text, ";
+  } else if (read.kind == EditionKind::Nodediff) {
+    words = "no match is a list, ";
   }
-  bool notTextBeside = choice.candidates.back().kind == EditionKind::NotText;
+  bool notTextBeside = choice.candidates.back().kind == EditionKind::NotText ||
+                       choice.candidates.back().kind == EditionKind::Nodediff;
   switch (choice.reason) {
     case EditionReason::Kind:
       return words + (read.kind == EditionKind::DatedText ? "the only dated text" : "the only text");
@@ -60,6 +64,12 @@ std::string editionReasonText(const EditionChoice& choice) {
          next.name + ", the first by name";
 }
 
+// "here (/srv/fido/net123)": a run started by cron is not where its user thinks.
+std::string hereText() {
+  std::string directory = platform::currentDirectoryPath();
+  return directory.empty() ? "here" : "here (" + directory + ")";
+}
+
 // The nodelist: of the files that fit the pattern, the edition chooseEdition puts first. Several
 // of them (an old edition, an archive left beside the new one) are named on standard error with
 // the reason for the one read.
@@ -69,7 +79,7 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   if (names.empty()) {
     printLine("");
     printLine("ERROR:  Nodelist file must be present in current directory!");
-    std::string detail = "no file matches " + pattern + " here";
+    std::string detail = "no file matches " + pattern + " " + hereText();
     if (baseName && baseName->find('.') != std::string::npos) {
       detail += ": an N value with a dot names that one file (NNODELIST takes NODELIST with any extension)";
     } else {
@@ -81,9 +91,16 @@ std::string chooseNodelist(const std::optional<std::string>& baseName) {
   EditionChoice choice = chooseEdition(names);
   const std::string& read = choice.candidates.front().name;
   if (choice.candidates.size() > 1) {
+    // Years of old editions left in the directory would make a line of thousands of characters.
+    constexpr std::size_t kNamed = 5;
     std::string list;
-    for (const EditionCandidate& candidate : choice.candidates) {
+    for (std::size_t i = 0; i < choice.candidates.size() && i < kNamed; ++i) {
+      const EditionCandidate& candidate = choice.candidates[i];
       list += (list.empty() ? "" : ", ") + candidate.name;
+      if (candidate.kind == EditionKind::Nodediff) list += " (a nodediff)";
+    }
+    if (choice.candidates.size() > kNamed) {
+      list += " and " + std::to_string(choice.candidates.size() - kNamed) + " more";
     }
     warn(std::to_string(choice.candidates.size()) + " files match " + pattern + ": " + list + "; reading " + read +
          ", " + editionReasonText(choice));
@@ -125,8 +142,8 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, std::strin
     if (control.empty()) {
       printLine("");
       printLine("ERROR:  MAKENL.CTL file must be present in current directory!");
-      endRun(1, "no file MAKENL.CTL here, in any letter case: MAKENL mode reads the net's control file from "
-                "the current directory");
+      endRun(1, "no file MAKENL.CTL " + hereText() + ", in any letter case: MAKENL mode reads the net's control "
+                "file from the current directory");
     }
     sourceName = control;
     ConvertedControl converted = convertMakenlControl(control, makenlCopy);
@@ -147,7 +164,7 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, std::strin
   addFileInUse(inUse, reader.source.file, Place::OpenNodelistReader);
   if (settings.makenlMode) {
     printLine("Reading nodelist  . . .");
-    seekFirstHost(reader);
+    seekMakenlHost(reader, settings.net);
   } else {
     seekZone(reader, settings.zone);
     printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
@@ -244,19 +261,21 @@ void printBanner() {
   printLine("");
 }
 
-void printUsage() {
+void printUsage(bool forHelp) {
+  const char* allExtensions = forHelp ? ".*" : "";
   printLine("Usage:  NETDELT [zone]:[net]     NETDELT MAKENL [zone]:[net]");
   printLine("        NETDELT [Ooutputfile] [Nnodelist] [Ddatafile] [zone]:[net]");
   printLine("        NETDELT MAKENL [Ooutputfile] [Ddatafile] [zone]:[net]");
   printLine("");
-  printLine("Example:  NETDELT 1:275 will process the nodelist called NODELIST and");
+  printLine(std::string("Example:  NETDELT 1:275 will process the nodelist called NODELIST") + allExtensions + " and");
   printLine("          produce a difference file called NETDELT.TXT for Zone 1 Net 275");
   printLine("");
   printLine("          NETDELT MAKENL 1:275 will process a MAKENL.CTL file and create a");
   printLine("          difference file called NETDELT.TXT for Zone 1 Net 275");
   printLine("");
   printLine("          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a");
-  printLine("          nodelist file called OTHERLST, use a data file called MYDAT.DAT,");
+  printLine(std::string("          nodelist file called OTHERLST") + allExtensions +
+            ", use a data file called MYDAT.DAT,");
   printLine("          and produce a difference file called FRED.TXT for Zone 1 Net 275");
   printLine("");
   printLine("There is no command line error checking here!");
@@ -279,12 +298,24 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
     if (i > 0) commandTail += ' ';
     commandTail += shellArguments[i];
   }
-  ArgumentList arguments = tokenizeCommandLine(commandTail);
-  if (arguments.tokens.empty() || isHelpRequest(arguments)) {
+  // A name cut apart by a separator would name another file, and its pieces become options:
+  // Orep-123.txt writes the report to "rep".
+  if (std::optional<CutName> cut = findCutName(shellArguments)) {
     printUsage();
+    endRun(1, cutNameWords(*cut));
+  }
+  ArgumentList arguments = tokenizeCommandLine(commandTail);
+  // A script whose zone:net variable came out empty must not take the usage text for a run.
+  if (arguments.tokens.empty()) {
+    printUsage();
+    endRun(1, "no zone:net was given: name the net on the command line, as in netdelt 1:275");
+  }
+  if (isHelpRequest(arguments)) {
+    printUsage(true);
     return 0;
   }
   if (isVersionRequest(arguments)) return 0;
+  for (const std::string& words : unusedWordWarnings(shellArguments)) warn(words);
   try {
     // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.

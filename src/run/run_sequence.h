@@ -10,8 +10,10 @@
 // file has been closed.
 int runNetdelt(const std::vector<std::string>& arguments);
 
-// The banner's six lines and the usage text's seventeen.
+// The banner's six lines and the usage text's seventeen. The usage text of --help names the
+// files the examples read as the search finds them (NODELIST.*, OTHERLST.*); the one after a
+// slip keeps the words it always had.
 void printBanner();
-void printUsage();
+void printUsage(bool forHelp = false);
 
 #endif  // NETDELT_RUN_RUN_SEQUENCE_H_

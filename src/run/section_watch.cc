@@ -48,7 +48,7 @@ namespace {
 
 void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
   const std::string& line = reader.currentLine;
-  if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd) return;
+  if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
   // Four bytes compared at once: this runs for every line of the section.
   const std::uint32_t word = foldedFourBytes(line.data());
   if (word == fourBytes("host") || word == fourBytes("zone") || word == fourBytes("regi")) {

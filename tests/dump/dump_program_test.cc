@@ -105,25 +105,31 @@ TEST(DumpProgram, ListsTheRecordsInEachFormat) {
 }
 
 // With no FILE, netdelt.dat as netdelt itself finds it: that exact name first, else the same
-// name in other letters, as a directory copied from DOS has it.
-TEST(DumpProgram, FindsTheDefaultDataFileInAnyLetterCase) {
+// name in other letters, as a directory copied from DOS has it. A FILE given is found the same
+// way, as netdelt finds the name of its D option.
+TEST(DumpProgram, FindsTheDataFileInAnyLetterCase) {
   struct Case {
     std::vector<std::string> present;
     std::string listed;
+    std::vector<std::string> arguments = {};
   };
   const std::vector<Case> cases = {
       {{"NETDELT.DAT"}, "NETDELT.DAT"},
       {{"NetDelt.Dat", "other.dat"}, "NetDelt.Dat"},
       {{"netdelt.dat", "NETDELT.DAT"}, "netdelt.dat"},
+      {{"NET123.DAT", "netdelt.dat"}, "NET123.DAT", {"net123.dat"}},
+      {{"Net123.Dat"}, "Net123.Dat", {"--raw", "NET123.DAT"}},
+      {{"net123.dat", "NET123.DAT"}, "NET123.DAT", {"NET123.DAT"}},
+      {{"net123.dat", "NET123.DAT"}, "net123.dat", {"net123.dat"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.present));
+    SCOPED_TRACE(testing::PrintToString(c.present) + testing::PrintToString(c.arguments));
     ScratchDir dir;
     // Each file's one record names the file, so the line shows which one was read.
     for (const std::string& name : c.present)
       writeBytes(dir.file(name), recordBytes(NodeStatus::Listed, 1, name, "Westbank"));
     const auto before = snapshot(dir);
-    RunResult run = runDump(dir.path, {});
+    RunResult run = runDump(dir.path, c.arguments);
     EXPECT_EQ(run.out, kTsvHeader + "1\t1\tListed\t" + c.listed + "\tWestbank\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);

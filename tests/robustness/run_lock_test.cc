@@ -72,17 +72,22 @@ TEST(RunLock, ARunThatWaitsTooLongStopsWithError70AndTouchesNothing) {
   EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == kAfter);
 }
 
-// A mistyped long option ends the run before the lock is taken and before any file of the
-// directory is opened, listed or looked at; the same run without it does all of that.
-TEST(RunLock, AnUnknownOptionEndsTheRunBeforeTheLockAndEveryFile) {
+// A mistyped long option, a name cut apart by a separator, or no word at all ends the run
+// before the lock is taken and before any file of the directory is opened, listed or looked at;
+// the same run without the slip does all of that.
+TEST(RunLock, ASlipOnTheCommandLineEndsTheRunBeforeTheLockAndEveryFile) {
   if (getenv("NETDELT_RUNNER") != nullptr) GTEST_SKIP() << "strace runs the program itself";
-  for (bool refused : {true, false}) {
-    SCOPED_TRACE(refused ? "--dry-run" : "without it");
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{"--dry-run", "2:100"}, true},
+      {{"Orep-100.txt", "2:100"}, true},
+      {{}, true},
+      {{"2:100"}, false},
+  };
+  for (const auto& [arguments, refused] : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
     ScratchDir directory;
     writeBytes(directory.file("NODELIST.001"), kEdition);
     writeBytes(directory.file("netdelt.dat"), kStored);
-    std::vector<std::string> arguments = {"2:100"};
-    if (refused) arguments.insert(arguments.begin(), "--dry-run");
     RunResult run;
     // The loader's own calls name its files by absolute paths; the program's name the current
     // directory's files by relative ones. Opens, looks and listings under glibc's names

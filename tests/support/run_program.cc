@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -113,3 +114,45 @@ std::string bannerText() {
                "This program may be copied and given away freely, but not sold.",
                "It comes with no warranty of any kind; use it at your own risk.", ""});
 }
+
+std::string hereText(const std::string& directory) {
+  std::string path = std::filesystem::canonical(directory).string();
+  if (testsWindowsProgram()) {
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+    path = "Z:" + path;
+  }
+  return "here (" + path + ")";
+}
+
+std::string usageText() {
+  return crlf({"Usage:  NETDELT [zone]:[net]     NETDELT MAKENL [zone]:[net]",
+               "        NETDELT [Ooutputfile] [Nnodelist] [Ddatafile] [zone]:[net]",
+               "        NETDELT MAKENL [Ooutputfile] [Ddatafile] [zone]:[net]",
+               "",
+               "Example:  NETDELT 1:275 will process the nodelist called NODELIST and",
+               "          produce a difference file called NETDELT.TXT for Zone 1 Net 275",
+               "",
+               "          NETDELT MAKENL 1:275 will process a MAKENL.CTL file and create a",
+               "          difference file called NETDELT.TXT for Zone 1 Net 275",
+               "",
+               "          NETDELT OFRED.TXT NOTHERLST DMYDAT.DAT 1:275 will process a",
+               "          nodelist file called OTHERLST, use a data file called MYDAT.DAT,",
+               "          and produce a difference file called FRED.TXT for Zone 1 Net 275",
+               "",
+               "There is no command line error checking here!",
+               "",
+               "Data file maintained by the program will be NETDELT.DAT unless specified"});
+}
+
+std::string helpText() {
+  std::string text = usageText();
+  for (const char* name : {"called NODELIST", "called OTHERLST"}) {
+    std::size_t at = text.find(name) + std::string(name).size();
+    text.insert(at, ".*");
+  }
+  return text;
+}
+
+// A script's empty variable (netdelt $NET) must not pass for a run: status 1, and words.

@@ -42,7 +42,17 @@ bool testsWindowsProgram();
 // that begins "netdelt: " and says it in words; gives those words.
 std::string expectFatalReport(const std::string& err, const std::string& report);
 
+// How the program names `directory` when it says "here": its full path as the system gives
+// it, links resolved (under Wine, as drive Z: shows it).
+std::string hereText(const std::string& directory);
+
 // The six banner lines a run always prints first.
 std::string bannerText();
+
+// The seventeen lines of the usage text after a slip (no word, an unknown option, a cut name),
+// and the usage text of --help, which names the files the examples read as the search finds
+// them (NODELIST.*, OTHERLST.*).
+std::string usageText();
+std::string helpText();
 
 #endif  // NETDELT_TESTS_SUPPORT_RUN_PROGRAM_H_
