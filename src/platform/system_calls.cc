@@ -3,6 +3,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #endif
@@ -29,18 +30,27 @@ namespace {
 int openWithMode(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int fcntlWithArgument(int descriptor, int command, int argument) { return ::fcntl(descriptor, command, argument); }
 
-// Plain functions for the calls a C library may declare as inline wrappers or macros.
+// Plain functions for the calls a C library may declare as inline wrappers, or with an exception
+// specification that a plain pointer does not carry.
 int fstatCall(int descriptor, struct stat* info) { return ::fstat(descriptor, info); }
 int statCall(const char* path, struct stat* info) { return ::stat(path, info); }
 int lstatCall(const char* path, struct stat* info) { return ::lstat(path, info); }
+int fchownCall(int descriptor, uid_t owner, gid_t group) { return ::fchown(descriptor, owner, group); }
+int fchmodCall(int descriptor, mode_t mode) { return ::fchmod(descriptor, mode); }
 int flockCall(int descriptor, int operation) { return ::flock(descriptor, operation); }
+int unlinkCall(const char* path) { return ::unlink(path); }
+int renameCall(const char* from, const char* to) { return std::rename(from, to); }
+int linkCall(const char* existing, const char* name) { return ::link(existing, name); }
+DIR* opendirCall(const char* path) { return ::opendir(path); }
+struct dirent* readdirCall(DIR* directory) { return ::readdir(directory); }
+int closedirCall(DIR* directory) { return ::closedir(directory); }
 
 }  // namespace
 
 constexpr SystemCalls kSystemCalls = {
-    openWithMode, ::read,    ::pread,     ::write,    ::pwrite,  ::fsync,    ::close,
-    fstatCall,    statCall,  lstatCall,   fcntlWithArgument,     ::fchown,   ::fchmod,
-    flockCall,    ::unlink,  ::rename,    ::link,     ::opendir, ::readdir,  ::closedir,
+    openWithMode, ::read,     ::pread,     ::write,     ::pwrite,     ::fsync,      ::close,
+    fstatCall,    statCall,   lstatCall,   fcntlWithArgument,         fchownCall,   fchmodCall,
+    flockCall,    unlinkCall, renameCall,  linkCall,    opendirCall,  readdirCall,  closedirCall,
 };
 
 #endif

@@ -22,9 +22,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <unistd.h>
-
-#include <cstdio>
 #endif
 
 namespace platform {
@@ -61,30 +58,30 @@ struct SystemCalls {
 
 #else
 
-// The POSIX calls on files, descriptors, the directory lock and directory listings. open and
-// fcntl take a fixed third argument here: the system declares them with "...", whose address
-// no table of plain pointers can hold.
+// The POSIX calls on files, descriptors, the directory lock and directory listings, as plain
+// pointers: open and fcntl take a fixed third argument here, as the system declares them with
+// "...", whose address no such pointer can hold.
 struct SystemCalls {
   int (*open)(const char* path, int flags, mode_t mode);
-  decltype(&::read) read;
-  decltype(&::pread) pread;
-  decltype(&::write) write;
-  decltype(&::pwrite) pwrite;
-  decltype(&::fsync) fsync;
-  decltype(&::close) close;
+  ssize_t (*read)(int descriptor, void* buffer, size_t size);
+  ssize_t (*pread)(int descriptor, void* buffer, size_t size, off_t offset);
+  ssize_t (*write)(int descriptor, const void* buffer, size_t size);
+  ssize_t (*pwrite)(int descriptor, const void* buffer, size_t size, off_t offset);
+  int (*fsync)(int descriptor);
+  int (*close)(int descriptor);
   int (*fstat)(int descriptor, struct stat* info);
   int (*stat)(const char* path, struct stat* info);
   int (*lstat)(const char* path, struct stat* info);
   int (*fcntl)(int descriptor, int command, int argument);
-  decltype(&::fchown) fchown;
-  decltype(&::fchmod) fchmod;
+  int (*fchown)(int descriptor, uid_t owner, gid_t group);
+  int (*fchmod)(int descriptor, mode_t mode);
   int (*flock)(int descriptor, int operation);
-  decltype(&::unlink) unlink;
-  decltype(&::rename) rename;
-  decltype(&::link) link;
-  decltype(&::opendir) opendir;
-  decltype(&::readdir) readdir;
-  decltype(&::closedir) closedir;
+  int (*unlink)(const char* path);
+  int (*rename)(const char* from, const char* to);
+  int (*link)(const char* existing, const char* name);
+  DIR* (*opendir)(const char* path);
+  struct dirent* (*readdir)(DIR* directory);
+  int (*closedir)(DIR* directory);
 };
 
 #endif
