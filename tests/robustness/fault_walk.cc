@@ -72,7 +72,11 @@ Baseline runBaseline(const NetScenario& scenario) {
   EXPECT_EQ(withoutTitleDateIfAny(baseline.report), reportWith(scenario, scenario.reportLines.size()));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
   EXPECT_FALSE(pathExists(directory.file("netdelt.$$o")));
+  runFollowingEditions(scenario, baseline);
+  return baseline;
+}
 
+void runFollowingEditions(const NetScenario& scenario, Baseline& baseline) {
   ScratchDir first;
   placeScenario(scenario, first);
   writeBytes(first.file("netdelt.dat"), scenario.dataAfter);
@@ -83,7 +87,6 @@ Baseline runBaseline(const NetScenario& scenario) {
   baseline.laterAfterFirst = runAgain(scenario.arguments, afterFirst);
   placeLaterEdition(scenario, first);
   baseline.laterAfterSecond = runAgain(scenario.arguments, first);
-  return baseline;
 }
 
 std::string firstLines(const std::string& text, std::size_t count) {

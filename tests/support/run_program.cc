@@ -85,11 +85,16 @@ RunResult runCommand(std::vector<std::string> command, const std::string& direct
 
 RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
                           const std::vector<std::string>& arguments) {
+  return runProgramUnder(prefix, netdeltBinary(), directory, arguments);
+}
+
+RunResult runProgramUnder(const std::vector<std::string>& prefix, const std::string& program,
+                          const std::string& directory, const std::vector<std::string>& arguments) {
   std::vector<std::string> command = prefix;
   if (const char* runner = getenv("NETDELT_RUNNER")) {
     for (const std::string& word : splitAtBlanks(runner)) command.push_back(word);
   }
-  command.push_back(netdeltBinary());
+  command.push_back(program);
   command.insert(command.end(), arguments.begin(), arguments.end());
   return runCommand(command, directory);
 }

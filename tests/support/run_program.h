@@ -31,6 +31,11 @@ RunResult runNetdelt(const std::string& directory, const std::vector<std::string
 RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
                           const std::vector<std::string>& arguments);
 
+// The same for another program built from netdelt's core (the fault driver, say), put after the
+// prefix and NETDELT_RUNNER as netdelt is.
+RunResult runProgramUnder(const std::vector<std::string>& prefix, const std::string& program,
+                          const std::string& directory, const std::vector<std::string>& arguments);
+
 // The path of the program under test.
 std::string netdeltBinary();
 

@@ -1,0 +1,35 @@
+// Running netdelt_fault_driver (netdelt with its file calls counted, see fault_plan.h): the list
+// of the calls a run makes through the platform's table, and a run with one of them faulted.
+#ifndef NETDELT_TESTS_ROBUSTNESS_SEAM_RUN_H_
+#define NETDELT_TESTS_ROBUSTNESS_SEAM_RUN_H_
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+// One call through the table: its name as the table has it ("pwrite", "MoveFileExA") and the
+// file name it was given, if any.
+struct SeamCall {
+  std::string name;
+  std::string path;
+};
+
+// The driver under test: the build's, unless NETDELT_FAULT_DRIVER names another (the Windows
+// build's, run through NETDELT_RUNNER).
+std::string faultDriverBinary();
+
+// Whether the driver is a Windows program, whose calls have the Windows names.
+bool drivesWindowsProgram();
+
+// Runs the driver in `directory` with no fault and gives the calls it made; `run` receives how
+// it ended.
+std::vector<SeamCall> listSeamCalls(const std::string& directory, const std::vector<std::string>& arguments,
+                                    RunResult& run);
+
+// Runs the driver with the fault `plan` ("crash:12", see fault_plan.h), after `prefix` (strace,
+// for one).
+RunResult runWithFault(const std::string& plan, const std::string& directory,
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& prefix = {});
+
+#endif  // NETDELT_TESTS_ROBUSTNESS_SEAM_RUN_H_
