@@ -34,8 +34,12 @@ std::vector<SeamCall> listSeamCalls(const std::string& directory, const std::vec
   ScratchDir listing;
   std::string log = listing.file("calls");
   run = runProgramUnder(driverEnvironment("", log), faultDriverBinary(), directory, arguments);
+  return readSeamCalls(log);
+}
+
+std::vector<SeamCall> readSeamCalls(const std::string& logPath) {
   std::vector<SeamCall> calls;
-  std::istringstream lines(readBytes(log));
+  std::istringstream lines(readBytes(logPath));
   for (std::string line; std::getline(lines, line);) {
     std::size_t blank = line.find(' ');
     calls.push_back({line.substr(0, blank), blank == std::string::npos ? "" : line.substr(blank + 1)});

@@ -27,6 +27,9 @@ bool drivesWindowsProgram();
 std::vector<SeamCall> listSeamCalls(const std::string& directory, const std::vector<std::string>& arguments,
                                     RunResult& run);
 
+// The calls in a log the driver wrote (NETDELT_CALL_LOG).
+std::vector<SeamCall> readSeamCalls(const std::string& logPath);
+
 // Runs the driver with the fault `plan` ("crash:12", see fault_plan.h), after `prefix` (strace,
 // for one).
 RunResult runWithFault(const std::string& plan, const std::string& directory,

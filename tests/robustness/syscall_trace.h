@@ -46,6 +46,11 @@ bool isRenameCall(const std::string& name);
 std::vector<TracedCall> traceCalls(const std::string& directory, const std::vector<std::string>& arguments,
                                    const std::string& names, RunResult& run);
 
+// The same for `program`, with `environment` ("NAME=value" words) set for it.
+std::vector<TracedCall> traceProgramCalls(const std::string& program, const std::vector<std::string>& environment,
+                                          const std::string& directory, const std::vector<std::string>& arguments,
+                                          const std::string& names, RunResult& run);
+
 // The command prefix that applies `action` (strace's "signal=KILL", "error=ENOSPC", ...) to
 // the `occurrence`th call of `name` and to no other call.
 std::vector<std::string> injectAt(const std::string& name, int occurrence, const std::string& action);
