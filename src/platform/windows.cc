@@ -169,6 +169,16 @@ int writeAll(DWORD which, const std::string& bytes) {
   return 0;
 }
 
+// Whether the handle is a device or a pipe, which has no length to give, cut or flush. A
+// GetFileType that fails says FILE_TYPE_UNKNOWN too: that is the error of `failed`, never a
+// device, so that a data file whose type cannot be read is not taken for an empty one.
+bool isNoDiskFile(HANDLE handle, bool& failed) {
+  SetLastError(NO_ERROR);
+  DWORD type = systemCalls.GetFileType(handle);
+  failed = type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR;
+  return !failed && type != FILE_TYPE_DISK;
+}
+
 // The attributes of an open file; 0 when the system cannot tell (a device, a pipe).
 DWORD openAttributes(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info;
@@ -392,7 +402,9 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
     return errorNumber(ERROR_ACCESS_DENIED, false);
   }
   // A device or a pipe has no length to cut.
-  if (truncate && systemCalls.GetFileType(handle) == FILE_TYPE_DISK && !systemCalls.SetEndOfFile(handle)) {
+  bool typeFailed = false;
+  bool cut = truncate && !isNoDiskFile(handle, typeFailed);
+  if (cut && (typeFailed || !systemCalls.SetEndOfFile(handle))) {
     DWORD error = GetLastError();
     systemCalls.CloseHandle(handle);
     return errorNumber(error, true);
@@ -477,7 +489,9 @@ int fileSize(FileHandle file, std::uint64_t& size) {
   size = 0;
   HANDLE handle = handleOf(file);
   // A device (NUL, CON, a printer port) or a pipe has no length of its own.
-  if (systemCalls.GetFileType(handle) != FILE_TYPE_DISK) return 0;
+  bool typeFailed = false;
+  if (isNoDiskFile(handle, typeFailed)) return 0;
+  if (typeFailed) return lastError(false);
   LARGE_INTEGER length;
   if (!systemCalls.GetFileSizeEx(handle, &length)) return lastError(false);
   size = static_cast<std::uint64_t>(length.QuadPart);
@@ -486,7 +500,9 @@ int fileSize(FileHandle file, std::uint64_t& size) {
 
 int syncFile(FileHandle file) {
   HANDLE handle = handleOf(file);
-  if (systemCalls.GetFileType(handle) != FILE_TYPE_DISK) return 0;
+  bool typeFailed = false;
+  if (isNoDiskFile(handle, typeFailed)) return 0;
+  if (typeFailed) return lastError(false);
   if (!systemCalls.FlushFileBuffers(handle)) {
     DWORD error = GetLastError();
     // A file system that cannot flush has nothing more to push.

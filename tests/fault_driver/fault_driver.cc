@@ -26,6 +26,7 @@ long plannedCall = 0;
 long callsMade = 0;
 bool logging = false;
 std::string callLog;
+std::string faultedCall;  // the name of the call the planned fault was put into, once it was
 
 // The planned fault when the call now made is the planned one, counting it.
 Fault faultNow() {
@@ -71,13 +72,16 @@ struct Wrapped<Member> {
         std::_Exit(kCrashStatus);
       case Fault::FullDisk:
       case Fault::IoError:
+        faultedCall = name;
         setError(fault);
         return failed;
       case Fault::ShortTransfer:
-        if (halved != nullptr) return halved(arguments...);
-        break;
+        if (halved == nullptr) break;
+        faultedCall = name;
+        return halved(arguments...);
       case Fault::Interrupt:
         if (!kInterruptible) break;
+        faultedCall = name;
         if (callThenInterrupt) original(arguments...);
         setError(fault);
         return failed;
@@ -219,6 +223,7 @@ int main(int argc, char** argv) {
   int status = netdeltMain(argc, argv);
   if (logging) {
     // Written with the C library's own calls, after the run: none of them is counted.
+    if (!faultedCall.empty()) callLog += "faulted " + std::to_string(plannedCall) + " " + faultedCall + "\n";
     if (std::FILE* log = std::fopen(logPath, "wb")) {
       std::fwrite(callLog.data(), 1, callLog.size(), log);
       std::fclose(log);

@@ -9,7 +9,8 @@
 //       eintr  the call is interrupted by a signal (EINTR) before it is made; close after it, as
 //              Linux closes the descriptor all the same. No such thing on Windows: the call is made.
 //   NETDELT_CALL_LOG=<path>    the calls the run made, one a line ("name" and, for a call given
-//       a file name, a blank and that name), written to <path> after the run.
+//       a file name, a blank and that name), written to <path> after the run; then, when the
+//       planned fault was put into a call, "faulted <n> <name>".
 #ifndef NETDELT_TESTS_FAULT_DRIVER_FAULT_PLAN_H_
 #define NETDELT_TESTS_FAULT_DRIVER_FAULT_PLAN_H_
 

@@ -41,6 +41,7 @@ std::vector<SeamCall> readSeamCalls(const std::string& logPath) {
   std::vector<SeamCall> calls;
   std::istringstream lines(readBytes(logPath));
   for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("faulted ", 0) == 0) continue;
     std::size_t blank = line.find(' ');
     calls.push_back({line.substr(0, blank), blank == std::string::npos ? "" : line.substr(blank + 1)});
   }
@@ -48,8 +49,12 @@ std::vector<SeamCall> readSeamCalls(const std::string& logPath) {
 }
 
 RunResult runWithFault(const std::string& plan, const std::string& directory,
-                       const std::vector<std::string>& arguments, const std::vector<std::string>& prefix) {
-  std::vector<std::string> command = prefix;
-  for (const std::string& word : driverEnvironment(plan, "")) command.push_back(word);
-  return runProgramUnder(command, faultDriverBinary(), directory, arguments);
+                       const std::vector<std::string>& arguments, std::string& faulted) {
+  ScratchDir listing;
+  std::string log = listing.file("calls");
+  RunResult run = runProgramUnder(driverEnvironment(plan, log), faultDriverBinary(), directory, arguments);
+  std::string lines = pathExists(log) ? readBytes(log) : "";
+  std::size_t at = lines.rfind("faulted ");
+  faulted = at == std::string::npos ? "" : lines.substr(at + 8, lines.find('\n', at) - at - 8);
+  return run;
 }

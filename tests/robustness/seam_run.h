@@ -27,12 +27,12 @@ bool drivesWindowsProgram();
 std::vector<SeamCall> listSeamCalls(const std::string& directory, const std::vector<std::string>& arguments,
                                     RunResult& run);
 
-// The calls in a log the driver wrote (NETDELT_CALL_LOG).
+// The calls in a log the driver wrote (NETDELT_CALL_LOG), its "faulted" line aside.
 std::vector<SeamCall> readSeamCalls(const std::string& logPath);
 
-// Runs the driver with the fault `plan` ("crash:12", see fault_plan.h), after `prefix` (strace,
-// for one).
+// Runs the driver with the fault `plan` ("crash:12", see fault_plan.h); `faulted` receives the
+// "faulted" line of its log ("12 pwrite"), empty when the fault went into no call.
 RunResult runWithFault(const std::string& plan, const std::string& directory,
-                       const std::vector<std::string>& arguments, const std::vector<std::string>& prefix = {});
+                       const std::vector<std::string>& arguments, std::string& faulted);
 
 #endif  // NETDELT_TESTS_ROBUSTNESS_SEAM_RUN_H_

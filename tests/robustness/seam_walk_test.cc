@@ -153,7 +153,11 @@ void walkFaults(const NetScenario& scenario, const char* title) {
       SCOPED_TRACE(plan + " (" + call.name + (call.path.empty() ? "" : " " + call.path) + ")");
       ScratchDir directory;
       placeScenario(scenario, directory);
-      RunResult run = runWithFault(plan, directory.path, scenario.arguments);
+      std::string faulted;
+      RunResult run = runWithFault(plan, directory.path, scenario.arguments, faulted);
+      if (kind.expected != Expected::Crash) {
+        EXPECT_EQ(faulted, std::to_string(at + 1) + " " + call.name) << "the fault went elsewhere";
+      }
       if (kind.expected == Expected::Unchanged) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
@@ -178,8 +182,9 @@ void walkFaults(const NetScenario& scenario, const char* title) {
           if (std::string(kind.word) == "io" && isRead(call)) {
             EXPECT_EQ(run.status, 57) << run.err;
           }
+          // Only a write may be the console's, whose failure is no stop.
           if (std::string(kind.word) == "full") {
-            EXPECT_TRUE(run.status == 0 || run.status == 61) << run.err;
+            EXPECT_TRUE(run.status == 61 || (run.status == 0 && isWrite(call))) << run.err;
           }
           // The run's own temporary files go with a stop.
           EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
