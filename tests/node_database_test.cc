@@ -72,6 +72,26 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
   }
 }
 
+// The comparison eight bytes at a time reads a byte as an underscore by all eight of its bits:
+// 0xDF (an underscore's low seven bits and the high bit) and 0xA0 (a blank's) are names' bytes of
+// their own, wherever they stand in a name of eight bytes or more.
+TEST(NodeRecord, FitsNameTellsUnderscoresFromBytesThatShareTheirLowBits) {
+  for (std::size_t length : {8u, 9u, 16u, 17u, 36u}) {
+    for (std::size_t at = 1; at + 1 < length; ++at) {
+      for (char byte : {'\xdf', '\xa0', '\x5f'}) {
+        std::string text(length, 'a');
+        text[at] = byte;
+        std::string blank = text, same = text;
+        blank[at] = ' ';
+        SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(byte)) + " at " + std::to_string(at) +
+                     " of " + std::to_string(length));
+        EXPECT_EQ(fitsName(text, blank), byte == '_');
+        EXPECT_EQ(fitsName(text, same), byte != '_');
+      }
+    }
+  }
+}
+
 TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
   // A model of the same records as NodeRecords; the store must give their bytes back. Room is
   // reserved for two records only, so that the names move while they are changed.

@@ -97,6 +97,11 @@ TEST(SectionWarningsEndToEnd, ADataFileThatSeemsAnotherNetsIsNamed) {
       {"half gone is not more than half", 10, 10, 6, ""},
       {"a small net", 9, 9, 100, ""},
       {"most gone, but few new", 12, 2, 100, ""},
+      // Each rule alone: most records gone with no entry new, and a net of exactly the smallest size.
+      {"most gone, none new", 30, 10, 1, ""},
+      {"ten entries are a net", 12, 10, 100,
+       "netdelt: 11 of the 12 records of netdelt.dat disappeared and 9 of the 10 entries are new: netdelt.dat may "
+       "belong to another net than 9:123; check the D option\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
