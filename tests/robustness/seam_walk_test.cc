@@ -70,17 +70,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// The console with its Elapsed line's number masked: a run under load may take a second.
-std::string withoutElapsedTime(const std::string& console) {
-  std::string masked = console;
-  std::size_t at = masked.find("Elapsed: ");
-  if (at != std::string::npos) {
-    std::size_t end = masked.find(" seconds", at);
-    if (end != std::string::npos) masked.replace(at + 9, end - at - 9, "N");
-  }
-  return masked;
-}
-
 // A stop's standard error: the Error line with the status as its number, then lines that each
 // begin "netdelt: "; a run that ended on its own (0, or 1 after an ERROR: line) has those alone.
 void expectEndWords(const RunResult& run) {
@@ -161,7 +150,7 @@ void walkFaults(const NetScenario& scenario, const char* title) {
       if (kind.expected == Expected::Unchanged) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(withoutElapsedTime(run.out), withoutElapsedTime(baseline.console));
+        EXPECT_EQ(run.out, baseline.console);
         EXPECT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))),
                   withoutTitleDateIfAny(baseline.report));
         EXPECT_TRUE(readBytes(directory.file("netdelt.dat")) == scenario.dataAfter);
