@@ -27,6 +27,7 @@ long callsMade = 0;
 bool logging = false;
 std::string callLog;
 std::string faultedCall;  // the name of the call the planned fault was put into, once it was
+bool transferCut = false;  // a short transfer asked the system for fewer bytes than the run did
 
 // The planned fault when the call now made is the planned one, counting it.
 Fault faultNow() {
@@ -75,10 +76,12 @@ struct Wrapped<Member> {
         faultedCall = name;
         setError(fault);
         return failed;
-      case Fault::ShortTransfer:
+      case Fault::ShortTransfer: {
         if (halved == nullptr) break;
-        faultedCall = name;
-        return halved(arguments...);
+        Result result = halved(arguments...);
+        if (transferCut) faultedCall = name;
+        return result;
+      }
       case Fault::Interrupt:
         if (!kInterruptible) break;
         faultedCall = name;
@@ -111,7 +114,9 @@ void wrap(const char* name, Result failed) {
 // A request for `size` bytes cut to half of them, never to none.
 template <typename Size>
 Size half(Size size) {
-  return size > 1 ? size / 2 : size;
+  Size cut = size > 1 ? size / 2 : size;
+  transferCut = cut < size;
+  return cut;
 }
 
 #ifdef _WIN32
