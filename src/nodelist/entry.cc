@@ -107,24 +107,3 @@ EntryNames entryNames(const EntrySplit& split) {
   return names;
 }
 
-EntryHead parseEntryHead(std::string_view line) { return entryHead(splitUpTo(line, 2)); }
-
-EntryNames parseEntryNames(std::string_view line) { return entryNames(splitUpTo(line, 5)); }
-
-NodelistEntry parseEntry(std::string_view line) {
-  // The head's stops come before the names': the comparison reads the head, looks the node up
-  // (error 6 for a number outside 16 bits) and may report it down or back up before it needs the
-  // names, so a line that lacks both its number and its names stops as a bad head, and a line that
-  // lacks only its names stops after those lines. One pass finds all five commas; the checks
-  // follow in that order.
-  EntrySplit split = splitEntry(line);
-  EntryHead head = entryHead(split);
-  EntryNames names = entryNames(split);
-  NodelistEntry entry;
-  entry.kind = head.kind;
-  entry.nodeText = head.nodeText;
-  entry.nodeNumber = head.nodeNumber;
-  entry.town = names.town;
-  entry.sysop = names.sysop;
-  return entry;
-}
