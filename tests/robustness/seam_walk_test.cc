@@ -142,10 +142,10 @@ void walkFaults(const NetScenario& scenario, const char* title) {
       SCOPED_TRACE(plan + " (" + call.name + (call.path.empty() ? "" : " " + call.path) + ")");
       ScratchDir directory;
       placeScenario(scenario, directory);
-      std::string faulted;
-      RunResult run = runWithFault(plan, directory.path, scenario.arguments, faulted);
+      std::string faultedCall;
+      RunResult run = runWithFault(plan, directory.path, scenario.arguments, faultedCall);
       if (kind.expected != Expected::Crash) {
-        EXPECT_EQ(faulted, std::to_string(at + 1) + " " + call.name) << "the fault went elsewhere";
+        EXPECT_EQ(faultedCall, std::to_string(at + 1) + " " + call.name) << "the fault went elsewhere";
       }
       if (kind.expected == Expected::Unchanged) {
         EXPECT_EQ(run.status, 0) << run.err;
