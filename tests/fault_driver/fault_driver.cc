@@ -60,7 +60,9 @@ struct Wrapped<Member> {
   static inline const char* name = "";
   static inline Result failed{};  // what the call gives when it fails
   static inline Result (*halved)(Arguments...) = nullptr;  // the call moving half its bytes
-  static inline bool callThenInterrupt = false;             // close: interrupted after it is made
+  // A close: the system lets the descriptor (and a listing's memory) go even when the call
+  // fails, so a failing close is made first and fails after.
+  static inline bool madeBeforeItFails = false;
 
   static Result call(Arguments... arguments) {
     Fault fault = faultNow();
@@ -74,6 +76,7 @@ struct Wrapped<Member> {
       case Fault::FullDisk:
       case Fault::IoError:
         faultedCall = name;
+        if (madeBeforeItFails) original(arguments...);
         setError(fault);
         return failed;
       case Fault::ShortTransfer: {
@@ -85,7 +88,7 @@ struct Wrapped<Member> {
       case Fault::Interrupt:
         if (!kInterruptible) break;
         faultedCall = name;
-        if (callThenInterrupt) original(arguments...);
+        if (madeBeforeItFails) original(arguments...);
         setError(fault);
         return failed;
     }
@@ -136,6 +139,7 @@ void wrapEveryCall() {
   Wrapped<&SystemCalls::WriteFile>::halved = halfWrite;
   wrap<&SystemCalls::FlushFileBuffers>("FlushFileBuffers", BOOL{FALSE});
   wrap<&SystemCalls::CloseHandle>("CloseHandle", BOOL{FALSE});
+  Wrapped<&SystemCalls::CloseHandle>::madeBeforeItFails = true;
   wrap<&SystemCalls::GetFileType>("GetFileType", DWORD{FILE_TYPE_UNKNOWN});
   wrap<&SystemCalls::GetFileInformationByHandle>("GetFileInformationByHandle", BOOL{FALSE});
   wrap<&SystemCalls::GetFileSizeEx>("GetFileSizeEx", BOOL{FALSE});
@@ -152,6 +156,7 @@ void wrapEveryCall() {
   wrap<&SystemCalls::FindFirstFileA>("FindFirstFileA", INVALID_HANDLE_VALUE);
   wrap<&SystemCalls::FindNextFileA>("FindNextFileA", BOOL{FALSE});
   wrap<&SystemCalls::FindClose>("FindClose", BOOL{FALSE});
+  Wrapped<&SystemCalls::FindClose>::madeBeforeItFails = true;
   wrap<&SystemCalls::CreateMutexExA>("CreateMutexExA", HANDLE{nullptr});
   wrap<&SystemCalls::WaitForSingleObject>("WaitForSingleObject", DWORD{WAIT_FAILED});
   wrap<&SystemCalls::ReleaseMutex>("ReleaseMutex", BOOL{FALSE});
@@ -182,7 +187,7 @@ void wrapEveryCall() {
   Wrapped<&SystemCalls::pwrite>::halved = halfPwrite;
   wrap<&SystemCalls::fsync>("fsync", -1);
   wrap<&SystemCalls::close>("close", -1);
-  Wrapped<&SystemCalls::close>::callThenInterrupt = true;
+  Wrapped<&SystemCalls::close>::madeBeforeItFails = true;
   wrap<&SystemCalls::fstat>("fstat", -1);
   wrap<&SystemCalls::stat>("stat", -1);
   wrap<&SystemCalls::lstat>("lstat", -1);
@@ -196,6 +201,7 @@ void wrapEveryCall() {
   wrap<&SystemCalls::opendir>("opendir", static_cast<DIR*>(nullptr));
   wrap<&SystemCalls::readdir>("readdir", static_cast<struct dirent*>(nullptr));
   wrap<&SystemCalls::closedir>("closedir", -1);
+  Wrapped<&SystemCalls::closedir>::madeBeforeItFails = true;
 }
 
 #endif

@@ -6,8 +6,10 @@
 //       full   the call fails as on a full disk (ENOSPC; ERROR_DISK_FULL on Windows)
 //       io     the call fails with a device error (EIO; ERROR_IO_DEVICE)
 //       short  a read or write moves half the bytes asked for (at least one); other calls as they are
-//       eintr  the call is interrupted by a signal (EINTR) before it is made; close after it, as
-//              Linux closes the descriptor all the same. No such thing on Windows: the call is made.
+//       eintr  the call is interrupted by a signal (EINTR) before it is made. No such thing on
+//              Windows: the call is made.
+//   A close (close, closedir, CloseHandle, FindClose) that fails is made first: the system lets
+//   the descriptor go all the same.
 //   NETDELT_CALL_LOG=<path>    the calls the run made, one a line ("name" and, for a call given
 //       a file name, a blank and that name), written to <path> after the run; then, when the
 //       planned fault was put into a call, "faulted <n> <name>".
