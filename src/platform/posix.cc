@@ -149,7 +149,8 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
   }
   // O_NONBLOCK keeps a pipe without a writer from holding the open; it is taken off again for
   // the plain file that is all these modes accept.
-  int descriptor = retried([&] { return systemCalls.open(name.c_str(), flags, static_cast<mode_t>(permissions & 07777)); });
+  int descriptor =
+      retried([&] { return systemCalls.open(name.c_str(), flags, static_cast<mode_t>(permissions & 07777)); });
   if (descriptor < 0) {
     // O_EXCL meeting any entry (a link planted under the name included) is refused access.
     if (errno == EEXIST) return failure(errors::AccessDenied, EEXIST);

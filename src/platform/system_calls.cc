@@ -30,8 +30,8 @@ namespace {
 int openWithMode(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int fcntlWithArgument(int descriptor, int command, int argument) { return ::fcntl(descriptor, command, argument); }
 
-// Plain functions for the calls a C library may declare as inline wrappers, or with an exception
-// specification that a plain pointer does not carry.
+// Plain functions for the calls a C library may declare as inline wrappers, or noexcept, which a
+// plain pointer does not carry.
 int fstatCall(int descriptor, struct stat* info) { return ::fstat(descriptor, info); }
 int statCall(const char* path, struct stat* info) { return ::stat(path, info); }
 int lstatCall(const char* path, struct stat* info) { return ::lstat(path, info); }

@@ -182,7 +182,8 @@ bool isNoDiskFile(HANDLE handle, bool& failed) {
 // The attributes of an open file; 0 when the system cannot tell (a device, a pipe).
 DWORD openAttributes(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (systemCalls.GetFileType(handle) != FILE_TYPE_DISK || !systemCalls.GetFileInformationByHandle(handle, &info)) return 0;
+  if (systemCalls.GetFileType(handle) != FILE_TYPE_DISK || !systemCalls.GetFileInformationByHandle(handle, &info))
+    return 0;
   return info.dwFileAttributes;
 }
 
@@ -205,8 +206,8 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 // one directory are kept apart by the directory lock, not by the share mode.
 int openAsItStands(const std::string& name, DWORD access, DWORD disposition, DWORD flags, bool creating,
                    HANDLE& handle) {
-  handle = systemCalls.CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+  handle = systemCalls.CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError(creating);
   return 0;
 }
@@ -234,8 +235,9 @@ bool heldByAnotherProgram(DWORD error, const std::string& to) {
 // which no wait mends. A file that another program holds open without sharing delete refuses
 // the look with a sharing violation instead, and one it shares lets it through.
 bool mayNotDelete(const std::string& to) {
-  HANDLE probe = systemCalls.CreateFileA(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE probe =
+      systemCalls.CreateFileA(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
   systemCalls.CloseHandle(probe);
   return false;
@@ -256,13 +258,13 @@ std::wstring resolvedDirectory(const std::string& directory) {
   // "." after the directory part names the directory itself, also after a bare drive letter.
   std::string itself = directory + ".";
   std::wstring path;
-  HANDLE opened = systemCalls.CreateFileA(itself.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE opened = systemCalls.CreateFileA(itself.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened != INVALID_HANDLE_VALUE) {
     path.resize(MAX_PATH);
     for (;;) {
       DWORD length = systemCalls.GetFinalPathNameByHandleW(opened, path.data(), static_cast<DWORD>(path.size()),
-                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
       if (length < path.size()) {
         path.resize(length);
         break;
@@ -276,7 +278,8 @@ std::wstring resolvedDirectory(const std::string& directory) {
   if (path.empty()) {
     std::string full(MAX_PATH, '\0');
     for (;;) {
-      DWORD length = systemCalls.GetFullPathNameA(itself.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+      DWORD length =
+          systemCalls.GetFullPathNameA(itself.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
       if (length < full.size()) {
         full.resize(length);
         break;
@@ -529,8 +532,8 @@ int identityOfOpenFile(FileHandle file, FileIdentity& identity) {
 bool identityOfName(const std::string& name, FileIdentity& identity) {
   // No access is asked for, so that a file another program holds, or one this user may not
   // read, still shows which file it is; backup semantics lets a directory open, to be told apart.
-  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   bool plain = plainDiskFile(handle, info);
@@ -543,8 +546,8 @@ bool identityOfName(const std::string& name, FileIdentity& identity) {
 int modificationTimeOfName(const std::string& name, FileTime& time) {
   // No access is asked for, as for the identity; without FILE_FLAG_OPEN_REPARSE_POINT the open
   // follows a link to its target.
-  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError(false);
   FILETIME written;
   BOOL got = systemCalls.GetFileTime(handle, nullptr, nullptr, &written);
@@ -656,12 +659,13 @@ PathKind pathKind(const std::string& name) {
 PathKind targetKind(const std::string& name) {
   // Opened without access and with backup semantics, so that a directory opens too and a link
   // is followed to what it leads to.
-  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return PathKind::Missing;
   BY_HANDLE_FILE_INFORMATION info;
   bool plain = plainDiskFile(handle, info);
-  bool directory = systemCalls.GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  bool directory =
+      systemCalls.GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   DWORD type = systemCalls.GetFileType(handle);
   systemCalls.CloseHandle(handle);
   if (plain) return PathKind::Regular;

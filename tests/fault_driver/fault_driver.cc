@@ -164,7 +164,9 @@ void wrapEveryCall() {
 
 #else
 
-ssize_t halfRead(int descriptor, void* buffer, size_t size) { return kSystemCalls.read(descriptor, buffer, half(size)); }
+ssize_t halfRead(int descriptor, void* buffer, size_t size) {
+  return kSystemCalls.read(descriptor, buffer, half(size));
+}
 ssize_t halfPread(int descriptor, void* buffer, size_t size, off_t at) {
   return kSystemCalls.pread(descriptor, buffer, half(size), at);
 }
