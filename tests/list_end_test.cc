@@ -195,6 +195,11 @@ TEST(ListEndEndToEnd, TheCheckNumberIsCheckedWhereTheSectionRanToTheEnd) {
       {"a number beyond 16 bits never matches", withFirstLine("99999", rest),
        "netdelt: NODELIST.003 says its check number is 99999, its lines give " + right +
            ": it may be cut short or changed\r\n"},
+      // The digits are compared, not a value cut to 16 bits: 65536 above the lines' own number is
+      // another number.
+      {"a number 65536 above the lines' own", withFirstLine(std::to_string(std::stoi(right) + 65536), rest),
+       "netdelt: NODELIST.003 says its check number is " + std::to_string(std::stoi(right) + 65536) +
+           ", its lines give " + right + ": it may be cut short or changed\r\n"},
       {"a first line without a number", ";A Invented Nodelist\r\n" + rest, ""},
       // A net closed by ";" is not the end of the list: nothing is checked.
       {"a section closed by ;", withFirstLine(wrong, crlf(kBody) + crlf({";", ";S End of list"})), ""},
