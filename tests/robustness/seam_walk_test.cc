@@ -114,12 +114,20 @@ Progress expectOldOrNew(const NetScenario& scenario, const Baseline& baseline, c
   return progress;
 }
 
-void walkFaults(const NetScenario& scenario, const char* title) {
+// The scenario's files, and the temporary files a run stopped before left (`stale`, by name).
+void placeWithStale(const NetScenario& scenario, const std::map<std::string, std::string>& stale,
+                    const ScratchDir& directory) {
+  placeScenario(scenario, directory);
+  for (const auto& [name, bytes] : stale) writeBytes(directory.file(name), bytes);
+}
+
+void walkFaults(const NetScenario& scenario, const char* title,
+                const std::map<std::string, std::string>& stale = {}) {
   Baseline baseline;
   std::vector<SeamCall> calls;
   {
     ScratchDir directory;
-    placeScenario(scenario, directory);
+    placeWithStale(scenario, stale, directory);
     RunResult run;
     calls = listSeamCalls(directory.path, scenario.arguments, run);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -141,7 +149,7 @@ void walkFaults(const NetScenario& scenario, const char* title) {
       std::string plan = std::string(kind.word) + ":" + std::to_string(at + 1);
       SCOPED_TRACE(plan + " (" + call.name + (call.path.empty() ? "" : " " + call.path) + ")");
       ScratchDir directory;
-      placeScenario(scenario, directory);
+      placeWithStale(scenario, stale, directory);
       std::string faultedCall;
       RunResult run = runWithFault(plan, directory.path, scenario.arguments, faultedCall);
       if (kind.expected != Expected::Crash) {
@@ -175,9 +183,13 @@ void walkFaults(const NetScenario& scenario, const char* title) {
           if (std::string(kind.word) == "full") {
             EXPECT_TRUE(run.status == 61 || (run.status == 0 && isWrite(call))) << run.err;
           }
-          // The run's own temporary files go with a stop.
-          EXPECT_FALSE(pathExists(directory.file("netdelt.$$$")));
-          EXPECT_FALSE(pathExists(directory.file("netdelt.$$o")));
+          // The run's own temporary files go with a stop; one that an earlier run left may stay,
+          // untouched, for the next run to remove.
+          for (const char* temporary : {"netdelt.$$$", "netdelt.$$o"}) {
+            if (!pathExists(directory.file(temporary))) continue;
+            auto left = stale.find(temporary);
+            EXPECT_TRUE(left != stale.end() && readBytes(directory.file(temporary)) == left->second) << temporary;
+          }
         }
         Progress progress = expectOldOrNew(scenario, baseline, directory);
         expectRecovery(scenario, baseline, directory, progress);
@@ -200,5 +212,12 @@ TEST(SeamWalk, ComparisonRunInMakenlMode) { walkFaults(comparisonScenario(true),
 TEST(SeamWalk, FirstBuildInNodelistMode) { walkFaults(firstBuildScenario(false), "first build, nodelist mode"); }
 
 TEST(SeamWalk, FirstBuildInMakenlMode) { walkFaults(firstBuildScenario(true), "first build, MAKENL mode"); }
+
+// The run after one that was stopped before it could remove its temporary files: it removes them
+// first, and a fault there leaves everything as after any other.
+TEST(SeamWalk, ARunThatFindsStaleTemporaryFiles) {
+  walkFaults(comparisonScenario(false), "comparison with stale temporary files",
+             {{"netdelt.$$$", "half a data file"}, {"netdelt.$$o", "half a report"}});
+}
 
 }  // namespace
