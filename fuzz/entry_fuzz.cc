@@ -132,9 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkNumber(line, data, size);
   if (fields.size() > 1) checkNumber(fields[1], data, size);
 
+  // The line split once, as the runs split it; the head and the names each asked for.
+  const EntrySplit split = splitEntry(line);
   std::optional<EntryHead> head;
   try {
-    head = parseEntryHead(line);
+    head = entryHead(split);
   } catch (const FatalError& error) {
     FUZZ_CHECK(kind != EntryKind::Host, data, size);
     if (commas < 2) {
@@ -158,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<EntryNames> names;
   try {
-    names = parseEntryNames(line);
+    names = entryNames(split);
   } catch (const FatalError& error) {
     FUZZ_CHECK(error.number == errors::MissingField && commas < 5, data, size);
   }
@@ -178,20 +180,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fitsName(names->sysop, fieldView(town)) == (sysop == town), data, size);
   }
 
-  // The whole entry: the head's stop comes first, and a success is the two parts together.
-  try {
-    NodelistEntry entry = parseEntry(line);
-    FUZZ_CHECK(head && names, data, size);
-    FUZZ_CHECK(entry.kind == head->kind && entry.nodeText == head->nodeText, data, size);
-    FUZZ_CHECK(entry.nodeNumber == head->nodeNumber, data, size);
-    FUZZ_CHECK(entry.town == names->town && entry.sysop == names->sysop, data, size);
-  } catch (const FatalError& error) {
-    FUZZ_CHECK(!head || !names, data, size);
-    if (!head) {
-      FUZZ_CHECK(error.place == Place::ParseEntryHead, data, size);
-    } else {
-      FUZZ_CHECK(error.number == errors::MissingField, data, size);
-    }
-  }
   return 0;
 }

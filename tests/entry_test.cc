@@ -1,4 +1,5 @@
-// Splitting a section line into kind, node number, town and sysop.
+// Splitting a section line into kind, node number, town and sysop, as the runs do: the line split
+// once (splitEntry), then its head and its names asked for, each with its own stop.
 #include <gtest/gtest.h>
 
 #include "base/fatal_error.h"
@@ -42,15 +43,19 @@ TEST(Entry, SplitsLinesIntoKindNumberTownAndSysop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    NodelistEntry entry = parseEntry(c.line);
-    EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(entry.nodeText, c.nodeText);
-    EXPECT_EQ(entry.nodeNumber, c.nodeNumber);
-    EXPECT_EQ(fieldString(fitName(entry.town)), padded(c.town));
-    EXPECT_EQ(fieldString(fitName(entry.sysop)), padded(c.sysop));
+    EntrySplit split = splitEntry(c.line);
+    EntryHead head = entryHead(split);
+    EntryNames names = entryNames(split);
+    EXPECT_EQ(head.kind, c.kind);
+    EXPECT_EQ(head.nodeText, c.nodeText);
+    EXPECT_EQ(head.nodeNumber, c.nodeNumber);
+    EXPECT_EQ(fieldString(fitName(names.town)), padded(c.town));
+    EXPECT_EQ(fieldString(fitName(names.sysop)), padded(c.sysop));
   }
 }
 
+// The head's stop comes before the names': a line that lacks both stops as a bad head. The stop
+// holds the line and its number.
 TEST(Entry, LinesWithoutTheirCommasAreErrorFive) {
   struct Case {
     std::string line;
@@ -68,16 +73,23 @@ TEST(Entry, LinesWithoutTheirCommasAreErrorFive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    FatalError error = stopOf([&] { parseEntry(c.line); });
+    FatalError error = stopOf([&] {
+      EntrySplit split = splitEntry(c.line, 41);
+      entryHead(split);
+      entryNames(split);
+    });
     EXPECT_EQ(error.number, 5);
     EXPECT_EQ(error.place, c.place);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_EQ(error.lineNumber, 41);
   }
 }
 
 TEST(Entry, NumbersBeyondThirtyTwoBitsAreErrorSix) {
   for (const char* line : {",1E999,n,t,s,", ",&H80000000,n,t,s,"}) {
-    FatalError error = stopOf([&] { parseEntryHead(line); });
+    FatalError error = stopOf([&] { entryHead(splitEntry(line)); });
     EXPECT_EQ(error.number, 6);
+    EXPECT_EQ(error.place, Place::ParseEntryHead);
   }
 }
 
@@ -106,23 +118,19 @@ TEST(Entry, FindsTheFieldsWhereverTheCommasFall) {
           SCOPED_TRACE(text);
           ++lines;
           std::vector<std::string> fields = plainFields(text);
+          EntrySplit split = splitEntry(text);
           if (fields.size() < 3) {
-            EXPECT_EQ(stopOf([&] { parseEntryHead(text); }).place, Place::ParseEntryHead);
+            EXPECT_EQ(stopOf([&] { entryHead(split); }).place, Place::ParseEntryHead);
             continue;
           }
-          EXPECT_EQ(parseEntryHead(text).nodeText, fields[1]);
+          EXPECT_EQ(entryHead(split).nodeText, fields[1]);
           if (fields.size() < 6) {
-            EXPECT_EQ(stopOf([&] { parseEntryNames(text); }).place, Place::ParseEntryNames);
-            EXPECT_EQ(stopOf([&] { parseEntry(text); }).place, Place::ParseEntryNames);
+            EXPECT_EQ(stopOf([&] { entryNames(split); }).place, Place::ParseEntryNames);
             continue;
           }
-          EntryNames names = parseEntryNames(text);
+          EntryNames names = entryNames(split);
           EXPECT_EQ(names.town, fields[3]);
           EXPECT_EQ(names.sysop, fields[4]);
-          NodelistEntry entry = parseEntry(text);
-          EXPECT_EQ(entry.nodeText, fields[1]);
-          EXPECT_EQ(entry.town, fields[3]);
-          EXPECT_EQ(entry.sysop, fields[4]);
         }
       }
     }

@@ -56,6 +56,24 @@ std::vector<std::string> listingOrder(const std::string& directory) {
 }
 
 // Ordinary files only (a link to one counts), hidden names never, the listing's first wins.
+// Letter case does not count for the 26 ASCII letters, and counts for every other byte: each
+// pair of one-byte names is the same name just when their capitals are.
+TEST(FileSearch, FoldsEveryAsciiLetterAndNoOtherByte) {
+  auto capital = [](int byte) { return byte >= 'a' && byte <= 'z' ? byte - 32 : byte; };
+  for (int a = 1; a < 256; ++a) {
+    for (int b = 1; b < 256; ++b) {
+      std::string first(1, static_cast<char>(a)), second(1, static_cast<char>(b));
+      ASSERT_EQ(sameNameIgnoringCase(first, second), capital(a) == capital(b)) << a << " and " << b;
+    }
+  }
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    std::string small = std::string("n") + letter + ".d" + letter;
+    std::string capitals = std::string("N") + static_cast<char>(letter - 32) + ".D" + static_cast<char>(letter - 32);
+    EXPECT_TRUE(fitsPattern(small, capitals)) << small;
+    EXPECT_TRUE(fitsPattern(capitals, small)) << small;
+  }
+}
+
 TEST(FileSearchOnPosix, TakesTheFirstOrdinaryFileInListingOrder) {
   ScratchDir dir;
   for (const char* name : {"NODELIST.ZIP", "nodelist.123", "Nodelist", "NODELIST.A07", "NODELIST.Q"}) {
@@ -175,6 +193,11 @@ TEST(FileSearchOnPosix, TypedNamesAreFoundInAnyLetterCase) {
       {"stored in capitals, typed small: a comparison run on it",
        {"Dnet123.dat"}, {{"NET123.DAT", kRecord}}, nullptr, comparison, 0, "",
        {"NET123.DAT", "netdelt.txt"}, {{"NET123.DAT", kRecord}, {"netdelt.txt", kNoChanges}}},
+      // Every letter is folded, the last of the alphabet too.
+      {"a z typed small, stored in capitals",
+       {"Dzone7.dat"}, {{"ZONE7.DAT", kRecord}}, nullptr,
+       {"Reading datafile ZONE7.DAT", "Writing file NETDELT.TXT", "Elapsed: 0 seconds"}, 0, "",
+       {"ZONE7.DAT", "netdelt.txt"}, {{"ZONE7.DAT", kRecord}, {"netdelt.txt", kNoChanges}}},
       {"stored small, typed in mixed case",
        {"DNet123.Dat"}, {{"net123.dat", kRecord}}, nullptr, comparison, 0, "",
        {"net123.dat", "netdelt.txt"}, {{"net123.dat", kRecord}}},

@@ -47,6 +47,8 @@ base/file.cc: includes <fcntl.h>, which reaches the operating system"
     "dump/listing.cc|#include <filesystem>|dump/listing.cc: includes <filesystem>"
     "report/report.cc|#include <dirent.h>|report/report.cc: includes <dirent.h>"
     "base/console.cc|#include <iostream>|base/console.cc: includes <iostream>"
+    "run/signals.cc|#include <csignal>|run/signals.cc: includes <csignal>"
+    "nodelist/reader.cc|#include <fstream>|nodelist/reader.cc: includes <fstream>"
     "dump/listing.cc|std::FILE* file = std::fopen(name.c_str(), \"rb\")|\
 dump/listing.cc: uses fopen of <cstdio>"
     "dump/exit.cc|  std::fwrite(line.data(), 1, line.size(), out)|dump/exit.cc: uses fwrite of <cstdio>"

@@ -36,11 +36,6 @@ std::string withFirstLine(const std::string& stated, const std::string& rest) {
   return firstLine(stated) + "\r\n" + rest;
 }
 
-std::string fiveDigits(std::uint16_t number) {
-  std::string digits = std::to_string(number);
-  return std::string(5 - digits.size(), '0') + digits;
-}
-
 TEST(CheckNumber, IsTheXmodemCrcOfTheLinesAfterTheFirstAsTheReaderSplitsThem) {
   EXPECT_EQ(crc16(0, "123456789"), 12739);
   EXPECT_EQ(statedCheckNumber(";A list -- Day number 003 : 02616"), "02616");
@@ -67,8 +62,66 @@ TEST(CheckNumber, IsTheXmodemCrcOfTheLinesAfterTheFirstAsTheReaderSplitsThem) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     writeBytes(dir.file("list"), c.bytes);
-    File file = openFileOrStop(dir.file("list"), platform::OpenMode::Read, Place::FinishSection);
-    EXPECT_EQ(computedCheckNumber(file, Place::FinishSection), c.crc);
+    LineSource source = openLineSource(dir.file("list"), Place::FinishSection);
+    EXPECT_EQ(computedCheckNumber(source, Place::FinishSection), c.crc);
+  }
+}
+
+// The second pass over the lines leaves the source where it was, whatever the size of its reads:
+// the lines after it are read as if there had been none.
+TEST(CheckNumber, TheSecondPassLeavesTheSourceWhereItWas) {
+  const std::string bytes = "first : 00000\r\nsecond\nthird\rfourth\r\n\x1a" "after";
+  const std::uint16_t expected = crc16(0, "second\r\nthird\r\nfourth\r\n");
+  ScratchDir dir;
+  writeBytes(dir.file("list"), bytes);
+  for (std::size_t bufferSize : {1u, 3u, 7u, 64u * 1024u}) {
+    SCOPED_TRACE("reads of " + std::to_string(bufferSize));
+    LineSource source = openLineSource(dir.file("list"), Place::FinishSection, bufferSize);
+    std::string line;
+    readLine(source, line, Place::FinishSection);
+    readLine(source, line, Place::FinishSection);
+    EXPECT_EQ(computedCheckNumber(source, Place::FinishSection), expected);
+    readLine(source, line, Place::FinishSection);
+    EXPECT_EQ(line, "third");
+    EXPECT_EQ(computedCheckNumber(source, Place::FinishSection), expected);
+    readLine(source, line, Place::FinishSection);
+    EXPECT_EQ(line, "fourth");
+    EXPECT_TRUE(atEnd(source, Place::FinishSection));
+  }
+}
+
+// The nodelist layer tells the mismatch: only where the section ran to the end of a nodelist that
+// states a number, never for MAKENL.CTL's copy (read without a display name).
+TEST(CheckNumber, AMismatchIsToldOnlyAtTheEndOfANodelistThatStatesANumber) {
+  const std::string lines = "Host,1,x\r\n,2,y\r\n";
+  const std::string right = fiveDigits(crc16(0, lines));
+  const std::string wrong = right == "12345" ? "12346" : "12345";
+  struct Case {
+    const char* what;
+    std::string stated;
+    const char* displayName;
+    bool ranToTheEnd;
+    bool mismatch;
+  };
+  const std::vector<Case> cases = {
+      {"a wrong number", wrong, "NODELIST.003", true, true},
+      {"the right number", right, "NODELIST.003", true, false},
+      {"a section ended by a ; line", wrong, "NODELIST.003", false, false},
+      {"MAKENL.CTL's copy", wrong, "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    writeBytes(dir.file("list"), ";A list : " + c.stated + "\r\n" + lines);
+    NodelistReader reader = openNodelistReader(dir.file("list"), c.displayName);
+    advance(reader, Place::FinishSection);
+    reader.endedAtFileEnd = c.ranToTheEnd;
+    std::optional<CheckNumberMismatch> found = checkNumberMismatch(reader, Place::FinishSection);
+    ASSERT_EQ(found.has_value(), c.mismatch);
+    if (found) {
+      EXPECT_EQ(found->stated, wrong);
+      EXPECT_EQ(found->computed, right);
+    }
   }
 }
 
@@ -143,6 +196,11 @@ TEST(ListEndEndToEnd, TheCheckNumberIsCheckedWhereTheSectionRanToTheEnd) {
       {"a number beyond 16 bits never matches", withFirstLine("99999", rest),
        "netdelt: NODELIST.003 says its check number is 99999, its lines give " + right +
            ": it may be cut short or changed\r\n"},
+      // The digits are compared, not a value cut to 16 bits: 65536 above the lines' own number is
+      // another number.
+      {"a number 65536 above the lines' own", withFirstLine(std::to_string(std::stoi(right) + 65536), rest),
+       "netdelt: NODELIST.003 says its check number is " + std::to_string(std::stoi(right) + 65536) +
+           ", its lines give " + right + ": it may be cut short or changed\r\n"},
       {"a first line without a number", ";A Invented Nodelist\r\n" + rest, ""},
       // A net closed by ";" is not the end of the list: nothing is checked.
       {"a section closed by ;", withFirstLine(wrong, crlf(kBody) + crlf({";", ";S End of list"})), ""},

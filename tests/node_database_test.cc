@@ -15,18 +15,29 @@
 
 namespace {
 
+// A record's 75 bytes as the data file lays them out (status, node number low byte first, sysop,
+// town), put together here as the model the store's bytes are held to.
+std::string modelBytes(const NodeRecord& record) {
+  const auto number = static_cast<std::uint16_t>(record.nodeNumber);
+  std::string bytes = {static_cast<char>(record.status), static_cast<char>(number & 0xFF),
+                       static_cast<char>(number >> 8)};
+  bytes.append(record.sysop.data(), record.sysop.size());
+  bytes.append(record.town.data(), record.town.size());
+  return bytes;
+}
+
 TEST(NodeRecord, LaysOutSeventyFiveLittleEndianBytes) {
   NodeRecord record;
   record.status = 2;
   record.nodeNumber = -2;
   record.sysop = fitField("Ann Harrow");
   record.town = fitField(std::string(40, 'T'));
-  RecordBytes bytes = encodeRecord(record);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-            recordBytes(NodeStatus::Down, -2, "Ann Harrow", std::string(36, 'T')));
-  EXPECT_EQ(bytes[1], 0xFE);
-  EXPECT_EQ(bytes[2], 0xFF);
-  NodeRecord back = decodeRecord(bytes.data());
+  const std::string bytes = recordBytes(NodeStatus::Down, -2, "Ann Harrow", std::string(36, 'T'));
+  EXPECT_EQ(modelBytes(record), bytes);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0xFF);
+  NodeRecord back = decodeRecord(reinterpret_cast<const unsigned char*>(bytes.data()));
+  EXPECT_EQ(back.status, 2);
   EXPECT_EQ(back.nodeNumber, -2);
   EXPECT_EQ(back.sysop, record.sysop);
   EXPECT_EQ(back.town, record.town);
@@ -72,6 +83,26 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
   }
 }
 
+// The comparison eight bytes at a time reads a byte as an underscore by all eight of its bits:
+// 0xDF (an underscore's low seven bits and the high bit) and 0xA0 (a blank's) are names' bytes of
+// their own, wherever they stand in a name of eight bytes or more.
+TEST(NodeRecord, FitsNameTellsUnderscoresFromBytesThatShareTheirLowBits) {
+  for (std::size_t length : {8u, 9u, 16u, 17u, 36u}) {
+    for (std::size_t at = 1; at + 1 < length; ++at) {
+      for (char byte : {'\xdf', '\xa0', '\x5f'}) {
+        std::string text(length, 'a');
+        text[at] = byte;
+        std::string blank = text, same = text;
+        blank[at] = ' ';
+        SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(byte)) + " at " + std::to_string(at) +
+                     " of " + std::to_string(length));
+        EXPECT_EQ(fitsName(text, blank), byte == '_');
+        EXPECT_EQ(fitsName(text, same), byte != '_');
+      }
+    }
+  }
+}
+
 TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
   // A model of the same records as NodeRecords; the store must give their bytes back. Room is
   // reserved for two records only, so that the names move while they are changed.
@@ -86,7 +117,7 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
     record.sysop = fitField("Sysop " + std::to_string(number) + std::string(static_cast<std::size_t>(number) * 9, 'x'));
     record.town = fitField(number == 3 ? "" : "Town  with   blanks ");
     model.push_back(record);
-    file += std::string(reinterpret_cast<const char*>(encodeRecord(record).data()), RecordSize);
+    file += modelBytes(record);
   }
   appendFileRecords(store, reinterpret_cast<const unsigned char*>(file.data()), 3);
   const std::vector<std::string> texts = fieldTexts();
@@ -111,7 +142,7 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
     unsigned char bytes[RecordSize];
     encodeStoredRecord(store, r, bytes);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), RecordSize),
-              std::string(reinterpret_cast<const char*>(encodeRecord(model[r]).data()), RecordSize))
+              modelBytes(model[r]))
         << "record " << r;
     EXPECT_EQ(sysopOf(store, r), fieldView(model[r].sysop));
     EXPECT_EQ(townOf(store, r), fieldView(model[r].town));

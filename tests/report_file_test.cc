@@ -3,6 +3,8 @@
 // report's name only when the run completes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "base/fatal_error.h"
 #include "report/report_file.h"
 #include "support/expect_stop.h"
@@ -52,6 +54,20 @@ std::string writtenHeader(const std::string& zone, const std::string& net) {
   writeReportHeader(report, zone, net, at(1996, 3, 14, 9, 5, 20, 0));
   closeText(report.out, Place::FinishReport);
   return readBytes(dir.file("netdelt.$$o"));
+}
+
+// The clock's hundredths, which round the title's time, are hundredths: 0 to 99, and over some
+// fifty milliseconds of readings they take more than one value.
+TEST(ReportFile, TheClockGivesHundredthsOfASecond) {
+  std::set<int> seen;
+  double until = platform::monotonicSeconds() + 0.05;
+  while (platform::monotonicSeconds() < until) {
+    int hundredths = platform::localTime().hundredths;
+    ASSERT_GE(hundredths, 0);
+    ASSERT_LE(hundredths, 99);
+    seen.insert(hundredths);
+  }
+  EXPECT_GT(seen.size(), 1u);
 }
 
 TEST(ReportFile, HeaderAndNoChangesLine) {

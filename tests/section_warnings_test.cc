@@ -105,6 +105,8 @@ TEST(SectionWarningsEndToEnd, ADataFileThatSeemsAnotherNetsIsNamedWithItsBackup)
        undo("2 of the 3 records of netdelt.dat disappeared and 2 of the 3 entries are new")},
       {"a net of two records", 2, 2, 100, 1, ""},
       {"most gone, but few new: a net that lost most of its nodes", 12, 2, 1, 0, ""},
+      // Most records gone with no entry new: the first rule needs both halves.
+      {"most gone, none new", 30, 10, 1, 0, ""},
       {"most found under a new sysop", 7, 7, 1, 4,
        undo("4 of the 7 records of netdelt.dat that the section matched by number have a new sysop name")},
       {"half under a new sysop is not more than half", 7, 7, 1, 3, ""},

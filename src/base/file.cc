@@ -189,10 +189,6 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   return *this;
 }
 
-TextWriter::~TextWriter() {
-  if (file.handle.isOpen() && used > 0) platform::writeFile(file.handle, buffer.get(), used);
-}
-
 void growTextBuffer(TextWriter& writer, std::size_t size) {
   // The first line brings the usual size, room for a line past the flushing point included; a
   // longer line gets what it needs, in one step.
@@ -223,11 +219,9 @@ void endTextLine(TextWriter& writer, Place place) {
 
 void flushText(TextWriter& writer, Place place) {
   if (writer.used == 0) return;
-  int result = platform::writeFile(writer.file.handle, writer.buffer.get(), writer.used);
-  // Emptied also when the write failed, so that closing while the stop unwinds does not write
-  // the same bytes again; the buffer keeps its size for the next lines.
+  check(platform::writeFile(writer.file.handle, writer.buffer.get(), writer.used), place, writer.file.name);
+  // The buffer keeps its size for the next lines.
   writer.used = 0;
-  check(result, place, writer.file.name);
 }
 
 void closeText(TextWriter& writer, Place place) {

@@ -115,8 +115,8 @@ bool readFileHeadIfReadable(const std::string& name, std::size_t size, std::stri
 // the system cannot tell it.
 bool modificationTimeOf(const std::string& name, platform::FileTime& time);
 
-// A text file written through a buffer; the buffer is flushed before every close, also when a
-// stop unwinds past it.
+// A text file written through a buffer, flushed by closeText. A stop that unwinds past it drops
+// what is buffered: the file is a temporary copy, which the stop removes.
 struct TextWriter {
   File file;
   std::unique_ptr<char[]> buffer;  // made when the first line comes; grows for a longer line
@@ -126,7 +126,6 @@ struct TextWriter {
   TextWriter() = default;
   TextWriter(TextWriter&& other) noexcept;
   TextWriter& operator=(TextWriter&& other) noexcept;
-  ~TextWriter();
 };
 
 // Appends `text` and CR LF.

@@ -11,17 +11,6 @@
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
-RecordBytes encodeRecord(const NodeRecord& record) {
-  RecordBytes bytes;
-  std::uint16_t number = static_cast<std::uint16_t>(record.nodeNumber);
-  bytes[0] = record.status;
-  bytes[1] = static_cast<unsigned char>(number & 0xFF);
-  bytes[2] = static_cast<unsigned char>(number >> 8);
-  std::memcpy(bytes.data() + 3, record.sysop.data(), TextFieldWidth);
-  std::memcpy(bytes.data() + 3 + TextFieldWidth, record.town.data(), TextFieldWidth);
-  return bytes;
-}
-
 std::int16_t decodeNodeNumber(const unsigned char* bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8)));
 }

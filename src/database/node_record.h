@@ -41,9 +41,7 @@ struct RecordView {
   std::string_view town;
 };
 
-using RecordBytes = std::array<unsigned char, RecordSize>;
-
-RecordBytes encodeRecord(const NodeRecord& record);
+// The record whose 75 bytes stand at `bytes`.
 NodeRecord decodeRecord(const unsigned char* bytes);
 // The node number of the record at `bytes`.
 std::int16_t decodeNodeNumber(const unsigned char* bytes);

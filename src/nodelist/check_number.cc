@@ -1,13 +1,8 @@
 #include "nodelist/check_number.h"
 
 #include <array>
-#include <vector>
 
 namespace {
-
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kEndOfData = 26;
 
 std::array<std::uint16_t, 256> makeTable() {
   std::array<std::uint16_t, 256> table{};
@@ -47,28 +42,27 @@ std::uint16_t crc16(std::uint16_t crc, std::string_view bytes) {
   return crc;
 }
 
-std::uint16_t computedCheckNumber(const File& file, Place place) {
-  std::vector<char> buffer(64 * 1024);
+std::uint16_t computedCheckNumber(LineSource& source, Place place) {
   std::uint16_t crc = 0;
-  bool inFirstLine = true;
-  bool lineFeedEaten = false;  // a LF next belongs to the CR before it
-  std::uint64_t offset = 0;
-  for (;;) {
-    std::size_t got = readAtOrStop(file, offset, buffer.data(), buffer.size(), place);
-    if (got == 0) return crc;
-    offset += got;
-    for (std::size_t k = 0; k < got; ++k) {
-      char c = buffer[k];
-      if (c == kEndOfData) return crc;
-      bool eaten = lineFeedEaten && c == kLineFeed;
-      lineFeedEaten = c == kCarriageReturn;
-      if (eaten) continue;
-      if (c == kCarriageReturn || c == kLineFeed) {
-        if (!inFirstLine) crc = crc16(crc, "\r\n");
-        inFirstLine = false;
-      } else if (!inFirstLine) {
-        crc = crcByte(crc, static_cast<unsigned char>(c));
-      }
+  bool firstLine = true;
+  rereadLines(source, place, [&](std::string_view line, bool ended) {
+    if (!firstLine) {
+      crc = crc16(crc, line);
+      if (ended) crc = crc16(crc, "\r\n");
     }
-  }
+    firstLine = false;
+  });
+  return crc;
+}
+
+std::string fiveDigits(std::uint16_t number) {
+  std::string digits = std::to_string(number);
+  return std::string(5 - digits.size(), '0') + digits;
+}
+
+std::optional<CheckNumberMismatch> checkNumberMismatch(NodelistReader& reader, Place place) {
+  if (!reader.endedAtFileEnd || reader.checkNumber.empty()) return std::nullopt;
+  std::string computed = fiveDigits(computedCheckNumber(reader.source, place));
+  if (computed == reader.checkNumber) return std::nullopt;
+  return CheckNumberMismatch{reader.checkNumber, computed};
 }

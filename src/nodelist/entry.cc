@@ -15,8 +15,11 @@
 
 namespace {
 
-// The first `wanted` commas of the split's line (at most five), as far as the line has them.
-void findCommas(EntrySplit& split, int wanted) {
+// The commas an entry's fields need: the first five.
+constexpr int kWantedCommas = 5;
+
+// The first five commas of the split's line, as far as the line has them.
+void findCommas(EntrySplit& split) {
   std::string_view line = split.line;
   std::size_t at = 0;
 #if defined(__SSE2__)
@@ -39,24 +42,17 @@ void findCommas(EntrySplit& split, int wanted) {
     }
     for (; mask != 0; mask &= mask - 1) {
       split.comma[split.commas++] = static_cast<std::size_t>(std::countr_zero(mask));
-      if (split.commas == wanted) return;
+      if (split.commas == kWantedCommas) return;
     }
   }
 #endif
   for (; at < line.size(); ++at) {
     if (line[at] != ',') continue;
     split.comma[split.commas++] = at;
-    if (split.commas == wanted) return;
+    if (split.commas == kWantedCommas) return;
   }
 }
 
-EntrySplit splitUpTo(std::string_view line, int commas) {
-  EntrySplit split;
-  split.line = line;
-  split.kind = entryKindOf(line);
-  findCommas(split, commas);
-  return split;
-}
 
 // The text between comma `k` and comma `k + 1` (counted from 0).
 std::string_view field(const EntrySplit& split, int k) {
@@ -74,8 +70,11 @@ EntryKind entryKindOf(std::string_view line) {
 }
 
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber) {
-  EntrySplit split = splitUpTo(line, 5);
+  EntrySplit split;
+  split.line = line;
+  split.kind = entryKindOf(line);
   split.lineNumber = lineNumber;
+  findCommas(split);
   return split;
 }
 
@@ -107,24 +106,3 @@ EntryNames entryNames(const EntrySplit& split) {
   return names;
 }
 
-EntryHead parseEntryHead(std::string_view line) { return entryHead(splitUpTo(line, 2)); }
-
-EntryNames parseEntryNames(std::string_view line) { return entryNames(splitUpTo(line, 5)); }
-
-NodelistEntry parseEntry(std::string_view line) {
-  // The head's stops come before the names': the comparison reads the head, looks the node up
-  // (error 6 for a number outside 16 bits) and may report it down or back up before it needs the
-  // names, so a line that lacks both its number and its names stops as a bad head, and a line that
-  // lacks only its names stops after those lines. One pass finds all five commas; the checks
-  // follow in that order.
-  EntrySplit split = splitEntry(line);
-  EntryHead head = entryHead(split);
-  EntryNames names = entryNames(split);
-  NodelistEntry entry;
-  entry.kind = head.kind;
-  entry.nodeText = head.nodeText;
-  entry.nodeNumber = head.nodeNumber;
-  entry.town = names.town;
-  entry.sysop = names.sysop;
-  return entry;
-}

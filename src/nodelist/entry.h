@@ -22,14 +22,6 @@ struct EntryNames {
   std::string_view sysop;
 };
 
-struct NodelistEntry {
-  EntryKind kind = EntryKind::Other;
-  std::string_view nodeText;  // into the line, or "0" for a Host
-  std::int32_t nodeNumber = 0;
-  std::string_view town;   // into the line
-  std::string_view sysop;  // into the line
-};
-
 // A line's kind and where its first five commas stand, found in one pass over it. Nothing is
 // checked yet: entryHead and entryNames each stop the run only when their part is asked for.
 struct EntrySplit {
@@ -43,27 +35,21 @@ struct EntrySplit {
 // The kind, taken from the line's first four characters in any letter case.
 EntryKind entryKindOf(std::string_view line);
 
-// Kind and node number. Stops the run with error 5 when a line that is not a Host line has
-// fewer than two commas, and with error 6 when its number lies outside the signed 32-bit range.
-EntryHead parseEntryHead(std::string_view line);
-
-// Town (fourth field) and sysop (fifth field) as written. Stops the run with error 5 when the
-// line has fewer than five commas.
-EntryNames parseEntryNames(std::string_view line);
-
 // The line split once, for entryHead and entryNames; `lineNumber` goes into their stops.
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber = 0);
 
 // Stops the run with error `number` at `place`, the line and its number in the stop.
 [[noreturn]] void stopAtEntry(int number, Place place, const EntrySplit& split);
 
-// parseEntryHead and parseEntryNames of a line split once, with their stops, places included.
-// A caller that asks for the head, then looks the node up and reports it, then asks for the
-// names (as the comparison does) stops where it would with the two parse calls.
+// Kind and node number. Stops the run (Place::ParseEntryHead) with error 5 when a line that is
+// not a Host line has fewer than two commas, and with error 6 when its number lies outside the
+// signed 32-bit range.
 EntryHead entryHead(const EntrySplit& split);
-EntryNames entryNames(const EntrySplit& split);
 
-// Head and names together, from one pass over the line, head first.
-NodelistEntry parseEntry(std::string_view line);
+// Town (fourth field) and sysop (fifth field) as written. Stops the run (Place::ParseEntryNames)
+// with error 5 when the line has fewer than five commas. A caller that asks for the head, then
+// looks the node up and reports it, then asks for the names (as the comparison does) stops at
+// the head of a line that lacks both, and after those lines at one that lacks its names.
+EntryNames entryNames(const EntrySplit& split);
 
 #endif  // NETDELT_NODELIST_ENTRY_H_

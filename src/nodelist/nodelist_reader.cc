@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/fatal_error.h"
 #include "nodelist/check_number.h"
@@ -23,7 +24,10 @@ bool fill(LineSource& source, Place place) {
   source.position = 0;
   source.filled = 0;
   source.dataEnd = 0;
-  std::size_t got = readOrStop(source.file, source.buffer.data(), source.buffer.size(), place);
+  std::size_t got = source.positioned
+                        ? readAtOrStop(source.file, source.offset, source.buffer.data(), source.buffer.size(), place)
+                        : readOrStop(source.file, source.buffer.data(), source.buffer.size(), place);
+  source.offset += got;
   const void* mark = got > 0 ? std::memchr(source.buffer.data(), kEndOfData, got) : nullptr;
   source.filled = got;
   source.dataEnd = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - source.buffer.data()) : got;
@@ -32,8 +36,9 @@ bool fill(LineSource& source, Place place) {
 }
 
 // Reads the rest of the line at the position and its end, appending the line's bytes to `line`
-// unless that is null. A line that runs past the buffer is taken on from the next read.
-void readRestOfLine(LineSource& source, std::string* line, Place place) {
+// unless that is null. A line that runs past the buffer is taken on from the next read. True when
+// a line end closed the line, false when the data ended it.
+bool readRestOfLine(LineSource& source, std::string* line, Place place) {
   while (fill(source, place)) {
     const char* start = source.buffer.data() + source.position;
     const char* end = source.buffer.data() + source.dataEnd;
@@ -49,8 +54,9 @@ void readRestOfLine(LineSource& source, std::string* line, Place place) {
     if (*stop == kCarriageReturn && fill(source, place) && source.buffer[source.position] == kLineFeed) {
       ++source.position;
     }
-    return;
+    return true;
   }
+  return false;
 }
 
 // Appends to `line` the first bytes of the line at the position, up to `count` of them and not
@@ -89,6 +95,23 @@ void readLine(LineSource& source, std::string& line, Place place) {
   readRestOfLine(source, &line, place);
 }
 
+bool rereadLines(LineSource& source, Place place, const std::function<void(std::string_view, bool)>& take) {
+  // The file goes to a source of its own for the pass, which reads at offsets, and comes back
+  // after it; should the pass stop the run, that source closes it.
+  LineSource again;
+  again.file = std::move(source.file);
+  again.buffer.resize(source.buffer.size());
+  again.positioned = true;
+  std::string line;
+  while (fill(again, place)) {
+    line.clear();
+    bool ended = readRestOfLine(again, &line, place);
+    take(line, ended);
+  }
+  source.file = std::move(again.file);
+  return again.endMarkFound;
+}
+
 void closeLineSource(LineSource& source, Place place) { closeFileOrStop(source.file, place); }
 
 NodelistReader openNodelistReader(const std::string& name, const std::string& displayName, std::size_t bufferSize) {
@@ -100,7 +123,11 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 
 void advance(NodelistReader& reader, Place place) {
   readLine(reader.source, reader.currentLine, place);
-  if (++reader.lineNumber == 1) reader.checkNumber = statedCheckNumber(reader.currentLine);
+  // A nodelist states its check number; MAKENL.CTL's converted copy, read without a display
+  // name, does not, whatever its first line ends with.
+  if (++reader.lineNumber == 1 && !reader.displayName.empty()) {
+    reader.checkNumber = statedCheckNumber(reader.currentLine);
+  }
 }
 
 void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ struct LineSource {
   // Where the data in `buffer` ends: `filled`, or the first Ctrl-Z, looked for once per read.
   std::size_t dataEnd = 0;
   bool endMarkFound = false;  // a Ctrl-Z stands at `dataEnd`: nothing after it is read
+  // When set, the source reads at `offset` and on, leaving the file's position alone: a second
+  // pass over a file that another source reads in order.
+  bool positioned = false;
+  std::uint64_t offset = 0;
 };
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
@@ -38,6 +43,11 @@ bool endOfDataMarkNext(LineSource& source, Place place);
 // single byte of a line.
 void readLine(LineSource& source, std::string& line, Place place);
 
+// Reads the source's file once more from its start, as readLine splits it, and gives each line
+// to `take` with whether a line end closed it (the last line may have none). The source reads on
+// afterwards where it was. True when a Ctrl-Z ended the data, false when the file's end did.
+bool rereadLines(LineSource& source, Place place, const std::function<void(std::string_view, bool)>& take);
+
 // Closes the file.
 void closeLineSource(LineSource& source, Place place);
 
@@ -49,7 +59,7 @@ struct NodelistReader {
   std::string currentLine;  // empty until the first advance
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
-  std::string checkNumber;  // the five digits that end the file's first line, if they do
+  std::string checkNumber;  // the five digits that end a nodelist's first line, if they do
   bool endedAtFileEnd = false;  // the section ended at the end of the file, not at a ";" line
   // MAKENL mode: the section also ends before a line that begins another net, zone or region.
   bool endsBeforeNextNet = false;

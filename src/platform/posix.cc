@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/error_numbers.h"
+#include "platform/system_calls.h"
 
 namespace platform {
 namespace {
@@ -82,7 +83,7 @@ int writeAll(int descriptor, const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t done = ::write(descriptor, data, left);
+    ssize_t done = systemCalls.write(descriptor, data, left);
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) return errorNumber(errno, false);
     // A write that moves nothing and says nothing is a fault of the device.
@@ -144,7 +145,10 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
       break;
   }
-  int descriptor = retried([&] { return ::open(name.c_str(), flags, static_cast<mode_t>(permissions & 07777)); });
+  // O_NONBLOCK keeps a pipe without a writer from holding the open; it is taken off again for
+  // the plain file that is all these modes accept.
+  int descriptor =
+      retried([&] { return systemCalls.open(name.c_str(), flags, static_cast<mode_t>(permissions & 07777)); });
   if (descriptor < 0) {
     // O_EXCL meeting any entry (a link planted under the name included) is refused access.
     if (errno == EEXIST) return failure(errors::AccessDenied, EEXIST);
@@ -154,14 +158,14 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
     // A directory opens for reading on POSIX, and so do devices and pipes; as a file they are
     // refused like a directory on DOS.
     struct stat info;
-    int looked = ::fstat(descriptor, &info);
+    int looked = systemCalls.fstat(descriptor, &info);
     if (looked != 0 || !S_ISREG(info.st_mode)) {
       // The code systemReason words: a directory's own; a pipe, a device or a socket has none.
       int error = looked != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-      ::close(descriptor);
+      systemCalls.close(descriptor);
       return failure(errors::AccessDenied, error);
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    systemCalls.fcntl(descriptor, F_SETFL, systemCalls.fcntl(descriptor, F_GETFL, 0) & ~O_NONBLOCK);
   }
   file.handle = descriptor;
   return 0;
@@ -170,7 +174,7 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
 int readFile(FileHandle file, void* buffer, std::size_t size, std::size_t& got) {
   got = 0;
   for (;;) {
-    ssize_t done = ::read(fd(file), buffer, size);
+    ssize_t done = systemCalls.read(fd(file), buffer, size);
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) return errorNumber(errno, false);
     got = static_cast<std::size_t>(done);
@@ -183,7 +187,7 @@ int readAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t size
   got = 0;
   char* data = static_cast<char*>(buffer);
   while (got < size) {
-    ssize_t done = ::pread(fd(file), data + got, size - got, static_cast<off_t>(offset + got));
+    ssize_t done = systemCalls.pread(fd(file), data + got, size - got, static_cast<off_t>(offset + got));
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) return errorNumber(errno, false);
     if (done == 0) break;
@@ -195,7 +199,7 @@ int readAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t size
 int writeFile(FileHandle file, const void* buffer, std::size_t size) {
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
-    ssize_t done = ::write(fd(file), data, size);
+    ssize_t done = systemCalls.write(fd(file), data, size);
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) return errorNumber(errno, false);
     if (done == 0) return errors::DiskFull;
@@ -208,7 +212,7 @@ int writeFile(FileHandle file, const void* buffer, std::size_t size) {
 int writeAt(FileHandle file, std::uint64_t offset, const void* buffer, std::size_t size) {
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
-    ssize_t done = ::pwrite(fd(file), data, size, static_cast<off_t>(offset));
+    ssize_t done = systemCalls.pwrite(fd(file), data, size, static_cast<off_t>(offset));
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) return errorNumber(errno, false);
     if (done == 0) return errors::DiskFull;
@@ -221,14 +225,14 @@ int writeAt(FileHandle file, std::uint64_t offset, const void* buffer, std::size
 
 int fileSize(FileHandle file, std::uint64_t& size) {
   struct stat info;
-  if (::fstat(fd(file), &info) != 0) return errorNumber(errno, false);
+  if (systemCalls.fstat(fd(file), &info) != 0) return errorNumber(errno, false);
   size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   return 0;
 }
 
 int syncFile(FileHandle file) {
   // A file system or device that cannot sync (EINVAL, EROFS) has nothing more to push.
-  if (retried([&] { return ::fsync(fd(file)); }) != 0 && errno != EINVAL && errno != EROFS) {
+  if (retried([&] { return systemCalls.fsync(fd(file)); }) != 0 && errno != EINVAL && errno != EROFS) {
     return errorNumber(errno, false);
   }
   return 0;
@@ -236,7 +240,7 @@ int syncFile(FileHandle file) {
 
 int closeFile(FileHandle& file) {
   if (!file.isOpen()) return 0;
-  int result = ::close(fd(file));
+  int result = systemCalls.close(fd(file));
   file.handle = -1;
   // On Linux the descriptor is gone even when close reports EINTR: it must not be closed again.
   if (result != 0 && errno != EINTR) return errorNumber(errno, false);
@@ -245,21 +249,21 @@ int closeFile(FileHandle& file) {
 
 int identityOfOpenFile(FileHandle file, FileIdentity& identity) {
   struct stat info;
-  if (::fstat(fd(file), &info) != 0) return errorNumber(errno, false);
+  if (systemCalls.fstat(fd(file), &info) != 0) return errorNumber(errno, false);
   identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   return 0;
 }
 
 bool identityOfName(const std::string& name, FileIdentity& identity) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (systemCalls.stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   return true;
 }
 
 int modificationTimeOfName(const std::string& name, FileTime& time) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return errorNumber(errno, false);
+  if (systemCalls.stat(name.c_str(), &info) != 0) return errorNumber(errno, false);
   time.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
   time.nanoseconds = static_cast<std::int32_t>(info.st_mtim.tv_nsec);
   return 0;
@@ -267,7 +271,7 @@ int modificationTimeOfName(const std::string& name, FileTime& time) {
 
 int accessOfOpenFile(FileHandle file, FileAccess& access) {
   struct stat info;
-  if (::fstat(fd(file), &info) != 0) return errorNumber(errno, false);
+  if (systemCalls.fstat(fd(file), &info) != 0) return errorNumber(errno, false);
   access.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
   access.owner = static_cast<std::int64_t>(info.st_uid);
   access.group = static_cast<std::int64_t>(info.st_gid);
@@ -276,7 +280,7 @@ int accessOfOpenFile(FileHandle file, FileAccess& access) {
 
 bool accessOfName(const std::string& name, FileAccess& access) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return false;
+  if (systemCalls.stat(name.c_str(), &info) != 0) return false;
   access.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
   access.owner = static_cast<std::int64_t>(info.st_uid);
   access.group = static_cast<std::int64_t>(info.st_gid);
@@ -288,17 +292,17 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
   // Only a privileged process may give a file away, so a refusal there is no failure.
   if (access.owner >= 0 && access.group >= 0) {
     struct stat info;
-    if (::fstat(fd(file), &info) == 0 &&
+    if (systemCalls.fstat(fd(file), &info) == 0 &&
         (info.st_uid != static_cast<uid_t>(access.owner) || info.st_gid != static_cast<gid_t>(access.group))) {
       if (retried([&] {
-            return ::fchown(fd(file), static_cast<uid_t>(access.owner), static_cast<gid_t>(access.group));
+            return systemCalls.fchown(fd(file), static_cast<uid_t>(access.owner), static_cast<gid_t>(access.group));
           }) != 0) {
         // Not the owner's to give: keep at least the group where the process belongs to it.
-        retried([&] { return ::fchown(fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(access.group)); });
+        retried([&] { return systemCalls.fchown(fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(access.group)); });
       }
     }
   }
-  if (retried([&] { return ::fchmod(fd(file), static_cast<mode_t>(access.mode)); }) != 0) {
+  if (retried([&] { return systemCalls.fchmod(fd(file), static_cast<mode_t>(access.mode)); }) != 0) {
     // A file system without modes (FAT, some network shares) does not know the call or refuses
     // it. EPERM cannot mean that the file is another user's: this process has just made it.
     int error = errno;
@@ -310,15 +314,15 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
 
 int lockDirectory(const std::string& directory, DirectoryLock& lock, double waitSeconds, LockOutcome& outcome) {
   const char* path = directory.empty() ? "." : directory.c_str();
-  int descriptor = retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  int descriptor = retried([&] { return systemCalls.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (descriptor < 0) return errorNumber(errno, false);
   double deadline = monotonicSeconds() + waitSeconds;
   // flock belongs to the open directory, not to a file in it: nothing is left behind, and the
   // system lets it go when the process ends.
-  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+  while (systemCalls.flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
     if (error != EWOULDBLOCK && error != EINTR) {
-      ::close(descriptor);
+      systemCalls.close(descriptor);
       // A file system without locks: NFS wants a file open for writing, which a directory
       // cannot be (EBADF); others do not know the call, or have no locks left to give.
       if (error == EBADF || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOLCK) {
@@ -328,7 +332,7 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
       return errorNumber(error, false);
     }
     if (monotonicSeconds() >= deadline) {
-      ::close(descriptor);
+      systemCalls.close(descriptor);
       outcome = LockOutcome::StillHeld;
       return 0;
     }
@@ -342,41 +346,41 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
 
 void unlockDirectory(DirectoryLock& lock) {
   if (!lock.isHeld()) return;
-  ::close(static_cast<int>(lock.handle));
+  systemCalls.close(static_cast<int>(lock.handle));
   lock.handle = -1;
 }
 
 std::string directoryLockName(const std::string& directory) {
   struct stat info;
-  if (::stat(directory.empty() ? "." : directory.c_str(), &info) != 0) return directory;
+  if (systemCalls.stat(directory.empty() ? "." : directory.c_str(), &info) != 0) return directory;
   return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
 PathKind pathKind(const std::string& name) {
   struct stat info;
-  if (::lstat(name.c_str(), &info) != 0) return PathKind::Missing;
+  if (systemCalls.lstat(name.c_str(), &info) != 0) return PathKind::Missing;
   return kindOfMode(info.st_mode);
 }
 
 PathKind targetKind(const std::string& name) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return PathKind::Missing;
+  if (systemCalls.stat(name.c_str(), &info) != 0) return PathKind::Missing;
   return kindOfMode(info.st_mode);
 }
 
 int mayReplace(const std::string& name) {
   // The effective ids, as an open for writing would be judged.
-  if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  if (systemCalls.faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
   int error = errno;
   if (error != ENOENT) return errorNumber(error, true);
   std::string directory, file;
   splitDirectory(name, directory, file);
-  if (::faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  if (systemCalls.faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
   return errorNumber(errno, true);
 }
 
 int removeFile(const std::string& name) {
-  if (retried([&] { return ::unlink(name.c_str()); }) != 0) return errorNumber(errno, false);
+  if (retried([&] { return systemCalls.unlink(name.c_str()); }) != 0) return errorNumber(errno, false);
   return 0;
 }
 
@@ -384,7 +388,7 @@ int linkFile(const std::string& from, const std::string& to, bool& copyInstead) 
   copyInstead = false;
   // AT_SYMLINK_FOLLOW: a data file that is a symbolic link gives a name of the file it leads
   // to, never a second link.
-  if (retried([&] { return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW); }) == 0) {
+  if (retried([&] { return systemCalls.linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW); }) == 0) {
     return 0;
   }
   int error = errno;
@@ -399,7 +403,7 @@ int linkFile(const std::string& from, const std::string& to, bool& copyInstead) 
 bool linkTarget(const std::string& name, std::string& target) {
   std::string text(256, '\0');
   for (;;) {
-    ssize_t length = ::readlink(name.c_str(), text.data(), text.size());
+    ssize_t length = systemCalls.readlink(name.c_str(), text.data(), text.size());
     if (length < 0) return false;
     if (static_cast<std::size_t>(length) < text.size()) {
       text.resize(static_cast<std::size_t>(length));
@@ -411,7 +415,7 @@ bool linkTarget(const std::string& name, std::string& target) {
 }
 
 int replaceFile(const std::string& from, const std::string& to) {
-  if (retried([&] { return ::rename(from.c_str(), to.c_str()); }) != 0) return errorNumber(errno, false);
+  if (retried([&] { return systemCalls.rename(from.c_str(), to.c_str()); }) != 0) return errorNumber(errno, false);
   return 0;
 }
 
@@ -420,11 +424,11 @@ int syncDirectoryOf(const std::string& name) {
   std::string directory, file;
   splitDirectory(name, directory, file);
   const char* path = directory.empty() ? "." : directory.c_str();
-  int descriptor = retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  int descriptor = retried([&] { return systemCalls.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (descriptor < 0) return errorNumber(errno, false);
-  int result = retried([&] { return ::fsync(descriptor); });
+  int result = retried([&] { return systemCalls.fsync(descriptor); });
   int error = errno;
-  ::close(descriptor);
+  systemCalls.close(descriptor);
   // Some file systems cannot sync a directory (EINVAL): their entries need no push.
   if (result != 0 && error != EINVAL && error != EROFS) return errorNumber(error, false);
   return 0;
@@ -434,17 +438,17 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
   entries.clear();
   DIR* dir = nullptr;
   do {
-    dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    dir = systemCalls.opendir(directory.empty() ? "." : directory.c_str());
   } while (dir == nullptr && errno == EINTR);
   if (dir == nullptr) return errorNumber(errno, false);
   for (;;) {
     errno = 0;
-    struct dirent* entry = ::readdir(dir);
+    struct dirent* entry = systemCalls.readdir(dir);
     if (entry == nullptr) {
       // A listing cut short by an error is no listing: a file missed here may be the one sought.
       if (errno == EINTR) continue;
       int error = errno;
-      ::closedir(dir);
+      systemCalls.closedir(dir);
       if (error != 0) {
         entries.clear();
         return errorNumber(error, false);
@@ -457,7 +461,7 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
     item.name = name;
     struct stat info;
     // stat, not lstat: a link to an ordinary file is that file.
-    item.regularFile = ::stat((directory + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    item.regularFile = systemCalls.stat((directory + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
     entries.push_back(item);
   }
 }
@@ -496,7 +500,7 @@ bool lastFailureWasPermission() { return lastFailure == EACCES || lastFailure ==
 
 std::string ownerNameOf(const std::string& name) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return "";
+  if (systemCalls.stat(name.c_str(), &info) != 0) return "";
   struct passwd entry;
   struct passwd* found = nullptr;
   std::vector<char> text(16384);

@@ -21,6 +21,7 @@
 
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
+#include "platform/system_calls.h"
 
 namespace platform {
 namespace {
@@ -144,11 +145,11 @@ OVERLAPPED at(std::uint64_t offset) {
 // put it back, so that positioned access leaves the position alone as on POSIX.
 bool savePosition(HANDLE handle, LARGE_INTEGER& position) {
   LARGE_INTEGER zero = {};
-  return SetFilePointerEx(handle, zero, &position, FILE_CURRENT) != 0;
+  return systemCalls.SetFilePointerEx(handle, zero, &position, FILE_CURRENT) != 0;
 }
 
 void restorePosition(HANDLE handle, LARGE_INTEGER position) {
-  SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
+  systemCalls.SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
 }
 
 int writeAll(DWORD which, const std::string& bytes) {
@@ -159,7 +160,7 @@ int writeAll(DWORD which, const std::string& bytes) {
   std::size_t left = bytes.size();
   while (left > 0) {
     DWORD done = 0;
-    if (!WriteFile(handle, data, chunkSize(left), &done, nullptr)) return lastError(false);
+    if (!systemCalls.WriteFile(handle, data, chunkSize(left), &done, nullptr)) return lastError(false);
     // Nothing taken: the disk is full, as the C runtime takes it.
     if (done == 0) return errorNumber(ERROR_DISK_FULL, false);
     data += done;
@@ -168,17 +169,28 @@ int writeAll(DWORD which, const std::string& bytes) {
   return 0;
 }
 
+// Whether the handle is a device or a pipe, which has no length to give, cut or flush. A
+// GetFileType that fails says FILE_TYPE_UNKNOWN too: that is the error of `failed`, never a
+// device, so that a data file whose type cannot be read is not taken for an empty one.
+bool isNoDiskFile(HANDLE handle, bool& failed) {
+  SetLastError(NO_ERROR);
+  DWORD type = systemCalls.GetFileType(handle);
+  failed = type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR;
+  return !failed && type != FILE_TYPE_DISK;
+}
+
 // The attributes of an open file; 0 when the system cannot tell (a device, a pipe).
 DWORD openAttributes(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) return 0;
+  if (systemCalls.GetFileType(handle) != FILE_TYPE_DISK || !systemCalls.GetFileInformationByHandle(handle, &info))
+    return 0;
   return info.dwFileAttributes;
 }
 
 // Whether the handle is a file on a disk: not a directory, not a device (NUL, CON, COM1 are
 // character devices), not a pipe. `info` is filled for a disk file.
 bool plainDiskFile(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
-  return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+  return systemCalls.GetFileType(handle) == FILE_TYPE_DISK && systemCalls.GetFileInformationByHandle(handle, &info) &&
          (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
@@ -194,8 +206,8 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 // one directory are kept apart by the directory lock, not by the share mode.
 int openAsItStands(const std::string& name, DWORD access, DWORD disposition, DWORD flags, bool creating,
                    HANDLE& handle) {
-  handle = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+  handle = systemCalls.CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError(creating);
   return 0;
 }
@@ -214,7 +226,7 @@ constexpr DWORD kReplacePauseMilliseconds = 100;
 bool heldByAnotherProgram(DWORD error, const std::string& to) {
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
   if (error != ERROR_ACCESS_DENIED) return false;
-  DWORD attributes = GetFileAttributesA(to.c_str());
+  DWORD attributes = systemCalls.GetFileAttributesA(to.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
 }
@@ -223,10 +235,11 @@ bool heldByAnotherProgram(DWORD error, const std::string& to) {
 // which no wait mends. A file that another program holds open without sharing delete refuses
 // the look with a sharing violation instead, and one it shares lets it through.
 bool mayNotDelete(const std::string& to) {
-  HANDLE probe = CreateFileA(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE probe =
+      systemCalls.CreateFileA(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
-  CloseHandle(probe);
+  systemCalls.CloseHandle(probe);
   return false;
 }
 
@@ -245,27 +258,28 @@ std::wstring resolvedDirectory(const std::string& directory) {
   // "." after the directory part names the directory itself, also after a bare drive letter.
   std::string itself = directory + ".";
   std::wstring path;
-  HANDLE opened = CreateFileA(itself.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE opened = systemCalls.CreateFileA(itself.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened != INVALID_HANDLE_VALUE) {
     path.resize(MAX_PATH);
     for (;;) {
-      DWORD length = GetFinalPathNameByHandleW(opened, path.data(), static_cast<DWORD>(path.size()),
-                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+      DWORD length = systemCalls.GetFinalPathNameByHandleW(opened, path.data(), static_cast<DWORD>(path.size()),
+                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
       if (length < path.size()) {
         path.resize(length);
         break;
       }
       path.resize(length);
     }
-    CloseHandle(opened);
+    systemCalls.CloseHandle(opened);
   }
   // Some network redirectors cannot tell a final path, and a directory that does not exist has
   // none (the run stops at the data file's open): the name the process knows then.
   if (path.empty()) {
     std::string full(MAX_PATH, '\0');
     for (;;) {
-      DWORD length = GetFullPathNameA(itself.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+      DWORD length =
+          systemCalls.GetFullPathNameA(itself.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
       if (length < full.size()) {
         full.resize(length);
         break;
@@ -375,7 +389,7 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
   BY_HANDLE_FILE_INFORMATION info;
   bool accepted = plainOnly ? plainDiskFile(handle, info) : (openAttributes(handle) & refused) == 0;
   if (!accepted) {
-    CloseHandle(handle);
+    systemCalls.CloseHandle(handle);
     // As the C runtime refuses a directory.
     return errorNumber(ERROR_ACCESS_DENIED, false);
   }
@@ -386,7 +400,7 @@ int openFile(const std::string& name, OpenMode mode, FileHandle& file, std::uint
 int readFile(FileHandle file, void* buffer, std::size_t size, std::size_t& got) {
   got = 0;
   DWORD done = 0;
-  if (!ReadFile(handleOf(file), buffer, chunkSize(size), &done, nullptr)) {
+  if (!systemCalls.ReadFile(handleOf(file), buffer, chunkSize(size), &done, nullptr)) {
     DWORD error = GetLastError();
     // The writing end of a pipe closed: the end of the data, not a failure.
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
@@ -406,7 +420,7 @@ int readAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t size
   while (got < size) {
     OVERLAPPED where = at(offset + got);
     DWORD done = 0;
-    if (!ReadFile(handle, data + got, chunkSize(size - got), &done, &where)) {
+    if (!systemCalls.ReadFile(handle, data + got, chunkSize(size - got), &done, &where)) {
       DWORD error = GetLastError();
       if (error != ERROR_HANDLE_EOF) result = errorNumber(error, false);
       break;
@@ -422,7 +436,7 @@ int writeFile(FileHandle file, const void* buffer, std::size_t size) {
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
     DWORD done = 0;
-    if (!WriteFile(handleOf(file), data, chunkSize(size), &done, nullptr)) return lastError(false);
+    if (!systemCalls.WriteFile(handleOf(file), data, chunkSize(size), &done, nullptr)) return lastError(false);
     if (done == 0) return errors::DiskFull;
     data += done;
     size -= done;
@@ -439,7 +453,7 @@ int writeAt(FileHandle file, std::uint64_t offset, const void* buffer, std::size
   while (size > 0) {
     OVERLAPPED where = at(offset);
     DWORD done = 0;
-    if (!WriteFile(handle, data, chunkSize(size), &done, &where)) {
+    if (!systemCalls.WriteFile(handle, data, chunkSize(size), &done, &where)) {
       result = lastError(false);
       break;
     }
@@ -459,17 +473,21 @@ int fileSize(FileHandle file, std::uint64_t& size) {
   size = 0;
   HANDLE handle = handleOf(file);
   // A device (NUL, CON, a printer port) or a pipe has no length of its own.
-  if (GetFileType(handle) != FILE_TYPE_DISK) return 0;
+  bool typeFailed = false;
+  if (isNoDiskFile(handle, typeFailed)) return 0;
+  if (typeFailed) return lastError(false);
   LARGE_INTEGER length;
-  if (!GetFileSizeEx(handle, &length)) return lastError(false);
+  if (!systemCalls.GetFileSizeEx(handle, &length)) return lastError(false);
   size = static_cast<std::uint64_t>(length.QuadPart);
   return 0;
 }
 
 int syncFile(FileHandle file) {
   HANDLE handle = handleOf(file);
-  if (GetFileType(handle) != FILE_TYPE_DISK) return 0;
-  if (!FlushFileBuffers(handle)) {
+  bool typeFailed = false;
+  if (isNoDiskFile(handle, typeFailed)) return 0;
+  if (typeFailed) return lastError(false);
+  if (!systemCalls.FlushFileBuffers(handle)) {
     DWORD error = GetLastError();
     // A file system that cannot flush has nothing more to push.
     if (error != ERROR_INVALID_FUNCTION && error != ERROR_WRITE_PROTECT) return errorNumber(error, false);
@@ -479,7 +497,7 @@ int syncFile(FileHandle file) {
 
 int closeFile(FileHandle& file) {
   if (!file.isOpen()) return 0;
-  BOOL closed = CloseHandle(handleOf(file));
+  BOOL closed = systemCalls.CloseHandle(handleOf(file));
   file.handle = -1;
   if (!closed) return lastError(false);
   return 0;
@@ -487,7 +505,7 @@ int closeFile(FileHandle& file) {
 
 int identityOfOpenFile(FileHandle file, FileIdentity& identity) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handleOf(file), &info)) return lastError(false);
+  if (!systemCalls.GetFileInformationByHandle(handleOf(file), &info)) return lastError(false);
   identity = identityOf(info);
   return 0;
 }
@@ -495,12 +513,12 @@ int identityOfOpenFile(FileHandle file, FileIdentity& identity) {
 bool identityOfName(const std::string& name, FileIdentity& identity) {
   // No access is asked for, so that a file another program holds, or one this user may not
   // read, still shows which file it is; backup semantics lets a directory open, to be told apart.
-  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   bool plain = plainDiskFile(handle, info);
-  CloseHandle(handle);
+  systemCalls.CloseHandle(handle);
   if (!plain) return false;
   identity = identityOf(info);
   return true;
@@ -509,13 +527,13 @@ bool identityOfName(const std::string& name, FileIdentity& identity) {
 int modificationTimeOfName(const std::string& name, FileTime& time) {
   // No access is asked for, as for the identity; without FILE_FLAG_OPEN_REPARSE_POINT the open
   // follows a link to its target.
-  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError(false);
   FILETIME written;
-  BOOL got = GetFileTime(handle, nullptr, nullptr, &written);
+  BOOL got = systemCalls.GetFileTime(handle, nullptr, nullptr, &written);
   DWORD error = GetLastError();
-  CloseHandle(handle);
+  systemCalls.CloseHandle(handle);
   if (!got) return errorNumber(error, false);
   // Steps of 100 nanoseconds since 1601-01-01 UTC; the system keeps them below 2^63.
   constexpr std::int64_t kStepsPerSecond = 10000000;
@@ -536,7 +554,7 @@ int modificationTimeOfName(const std::string& name, FileTime& time) {
 
 int accessOfOpenFile(FileHandle file, FileAccess& access) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handleOf(file), &info)) return lastError(false);
+  if (!systemCalls.GetFileInformationByHandle(handleOf(file), &info)) return lastError(false);
   access.mode = info.dwFileAttributes &
                 (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
   access.owner = -1;
@@ -545,7 +563,7 @@ int accessOfOpenFile(FileHandle file, FileAccess& access) {
 }
 
 bool accessOfName(const std::string& name, FileAccess& access) {
-  DWORD attributes = GetFileAttributesA(name.c_str());
+  DWORD attributes = systemCalls.GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   access.mode =
       attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
@@ -562,7 +580,7 @@ int setAccessOfOpenFile(FileHandle file, const FileAccess& access) {
   // program that cleared the mark on the old file must take the new one.
   FILE_BASIC_INFO basic = {};  // times of 0: left as they are
   basic.FileAttributes = (access.mode & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-  if (!SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic)) {
+  if (!systemCalls.SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic)) {
     DWORD error = GetLastError();
     // A file system that keeps no attributes leaves the copy as it was made.
     if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return 0;
@@ -575,9 +593,9 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
   std::string name = lockName(directory);
   double deadline = monotonicSeconds() + waitSeconds;
   for (;;) {
-    HANDLE mutex = CreateMutexExA(nullptr, name.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+    HANDLE mutex = systemCalls.CreateMutexExA(nullptr, name.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
     if (mutex != nullptr) {
-      DWORD waited = WaitForSingleObject(mutex, millisecondsUntil(deadline));
+      DWORD waited = systemCalls.WaitForSingleObject(mutex, millisecondsUntil(deadline));
       // Abandoned: the holder ended without letting go, and the lock passes to this process.
       if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
         lock.handle = reinterpret_cast<std::intptr_t>(mutex);
@@ -585,7 +603,7 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
         return 0;
       }
       DWORD error = GetLastError();
-      CloseHandle(mutex);
+      systemCalls.CloseHandle(mutex);
       if (waited != WAIT_TIMEOUT) return errorNumber(error, false);
       outcome = LockOutcome::StillHeld;
       return 0;
@@ -604,15 +622,15 @@ int lockDirectory(const std::string& directory, DirectoryLock& lock, double wait
 void unlockDirectory(DirectoryLock& lock) {
   if (!lock.isHeld()) return;
   HANDLE mutex = reinterpret_cast<HANDLE>(lock.handle);
-  ReleaseMutex(mutex);
-  CloseHandle(mutex);
+  systemCalls.ReleaseMutex(mutex);
+  systemCalls.CloseHandle(mutex);
   lock.handle = -1;
 }
 
 std::string directoryLockName(const std::string& directory) { return lockName(directory); }
 
 PathKind pathKind(const std::string& name) {
-  DWORD attributes = GetFileAttributesA(name.c_str());
+  DWORD attributes = systemCalls.GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   // Checked first: a link to a directory carries the directory mark too.
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return PathKind::SymbolicLink;
@@ -624,14 +642,15 @@ PathKind pathKind(const std::string& name) {
 PathKind targetKind(const std::string& name) {
   // Opened without access and with backup semantics, so that a directory opens too and a link
   // is followed to what it leads to.
-  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return PathKind::Missing;
   BY_HANDLE_FILE_INFORMATION info;
   bool plain = plainDiskFile(handle, info);
-  bool directory = GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  DWORD type = GetFileType(handle);
-  CloseHandle(handle);
+  bool directory =
+      systemCalls.GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  DWORD type = systemCalls.GetFileType(handle);
+  systemCalls.CloseHandle(handle);
   if (plain) return PathKind::Regular;
   if (directory) return PathKind::Directory;
   if (type == FILE_TYPE_CHAR) return PathKind::Device;
@@ -640,7 +659,7 @@ PathKind targetKind(const std::string& name) {
 }
 
 int mayReplace(const std::string& name) {
-  DWORD attributes = GetFileAttributesA(name.c_str());
+  DWORD attributes = systemCalls.GetFileAttributesA(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // MoveFileEx refuses to replace a read-only file, and an open for writing is refused too.
     if (attributes & FILE_ATTRIBUTE_READONLY) return errorNumber(ERROR_ACCESS_DENIED, false);
@@ -651,22 +670,22 @@ int mayReplace(const std::string& name) {
   // A new name needs its directory; "." after the directory part names the directory itself.
   std::string directory, file;
   splitDirectory(name, directory, file);
-  DWORD folder = GetFileAttributesA((directory + ".").c_str());
+  DWORD folder = systemCalls.GetFileAttributesA((directory + ".").c_str());
   if (folder == INVALID_FILE_ATTRIBUTES) return lastError(true);
   if ((folder & FILE_ATTRIBUTE_DIRECTORY) == 0) return errorNumber(ERROR_PATH_NOT_FOUND, true);
   return 0;
 }
 
 int removeFile(const std::string& name) {
-  if (!DeleteFileA(name.c_str())) return lastError(false);
+  if (!systemCalls.DeleteFileA(name.c_str())) return lastError(false);
   return 0;
 }
 
 // The path of the file that `name` leads to, links followed, as the system resolves it; false
 // when it leads to none.
 bool finalPathOf(const std::string& name, std::string& path) {
-  HANDLE opened = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE opened = systemCalls.CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return false;
   path.assign(MAX_PATH, '\0');
   DWORD length = 0;
@@ -676,7 +695,7 @@ bool finalPathOf(const std::string& name, std::string& path) {
     if (length == 0 || length < path.size()) break;
     path.resize(length);
   }
-  CloseHandle(opened);
+  systemCalls.CloseHandle(opened);
   path.resize(length);
   return length != 0;
 }
@@ -686,7 +705,7 @@ int linkFile(const std::string& from, const std::string& to, bool& copyInstead) 
   // CreateHardLink would name a symbolic link itself: the file it leads to is linked instead.
   std::string target;
   if (!finalPathOf(from, target)) return lastError(false);
-  if (CreateHardLinkA(to.c_str(), target.c_str(), nullptr)) return 0;
+  if (systemCalls.CreateHardLinkA(to.c_str(), target.c_str(), nullptr)) return 0;
   DWORD error = GetLastError();
   // FAT and network shares without links refuse it as unsupported; a file on another volume or
   // with 1023 names cannot take another there.
@@ -720,7 +739,7 @@ int replaceFile(const std::string& from, const std::string& to) {
   // NTFS next writes out its journal, within seconds, so a power loss just after the run can
   // bring back the old data file, whole.
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+    if (systemCalls.MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     DWORD error = GetLastError();
     bool held = heldByAnotherProgram(error, to);
     if (!held) return errorNumber(error, false);
@@ -738,7 +757,7 @@ int syncDirectoryOf(const std::string&) { return 0; }
 int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries) {
   entries.clear();
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((directory + "*").c_str(), &found);
+  HANDLE search = systemCalls.FindFirstFileA((directory + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     // An empty directory (a drive's root has no "." entry) is a directory all the same.
@@ -756,9 +775,9 @@ int listDirectory(const std::string& directory, std::vector<DirectoryEntry>& ent
                            FILE_ATTRIBUTE_DEVICE;
     item.regularFile = (found.dwFileAttributes & notPlain) == 0 && name[0] != '.';
     entries.push_back(item);
-  } while (FindNextFileA(search, &found));
+  } while (systemCalls.FindNextFileA(search, &found));
   DWORD error = GetLastError();
-  FindClose(search);
+  systemCalls.FindClose(search);
   // A listing cut short by an error is no listing: a file missed here may be the one sought.
   if (error != ERROR_NO_MORE_FILES) {
     entries.clear();

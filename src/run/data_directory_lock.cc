@@ -47,13 +47,18 @@ void lockDirectory(const std::string& directory, RunLock& held, bool& waited) {
 RunLocks lockRunDirectories(const ArgumentList& arguments) {
   // On Windows a D or O value may name a file in another directory, and the copy that replaces
   // it is made beside it; the current directory holds the converted MAKENL.CTL.
-  std::vector<std::pair<std::string, std::string>> directories;  // the lock's name, the directory
-  directories.push_back({platform::directoryLockName(""), ""});
+  std::vector<std::string> spelled = {""};
   for (char letter : {'D', 'O'}) {
     std::string directory, name;
     if (std::optional<std::string> value = findOptionValue(arguments, letter)) {
       platform::splitDirectory(*value, directory, name);
     }
+    // A directory spelled alike is looked at once: two looks that came out differently (one
+    // failed) would lock it twice, and the second lock would wait for the first.
+    if (std::find(spelled.begin(), spelled.end(), directory) == spelled.end()) spelled.push_back(directory);
+  }
+  std::vector<std::pair<std::string, std::string>> directories;  // the lock's name, the directory
+  for (const std::string& directory : spelled) {
     directories.push_back({platform::directoryLockName(directory), directory});
   }
   std::stable_sort(directories.begin(), directories.end(),

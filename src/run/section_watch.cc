@@ -1,6 +1,6 @@
 #include "run/section_watch.h"
 
-#include <cstdio>
+#include <optional>
 
 #include "base/upper_case.h"
 #include "nodelist/check_number.h"
@@ -10,12 +10,6 @@
 namespace {
 
 std::string netText(const RunSettings& settings) { return settings.zone + ":" + settings.net; }
-
-std::string fiveDigits(std::uint16_t number) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(number));
-  return text;
-}
 
 }  // namespace
 
@@ -56,10 +50,9 @@ void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
   }
 }
 
-void finishSection(const SectionWatch& watch, const NodelistReader& reader) {
-  if (!reader.endedAtFileEnd || watch.settings.makenlMode || reader.checkNumber.empty()) return;
-  std::uint16_t computed = computedCheckNumber(reader.source.file, Place::FinishSection);
-  if (fiveDigits(computed) == reader.checkNumber) return;
-  warn(watch.sourceName + " says its check number is " + reader.checkNumber + ", its lines give " +
-       fiveDigits(computed) + ": it may be cut short or changed");
+void finishSection(const SectionWatch& watch, NodelistReader& reader) {
+  std::optional<CheckNumberMismatch> mismatch = checkNumberMismatch(reader, Place::FinishSection);
+  if (!mismatch) return;
+  warn(watch.sourceName + " says its check number is " + mismatch->stated + ", its lines give " + mismatch->computed +
+       ": it may be cut short or changed");
 }

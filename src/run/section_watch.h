@@ -22,8 +22,8 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader);
 // zone or region means no ";" closed the net before it.
 void watchSectionLine(SectionWatch& watch, const NodelistReader& reader);
 
-// After the section's last line, with the source still open: where the section ran to the end
-// of a nodelist whose first line states a check number, checks it.
-void finishSection(const SectionWatch& watch, const NodelistReader& reader);
+// After the section's last line, with the source still open: warns when the nodelist's lines do
+// not give the check number its first line states (checkNumberMismatch).
+void finishSection(const SectionWatch& watch, NodelistReader& reader);
 
 #endif  // NETDELT_RUN_SECTION_WATCH_H_

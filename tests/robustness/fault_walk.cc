@@ -80,7 +80,11 @@ Baseline runBaseline(const NetScenario& scenario) {
   // A comparison keeps the data file before it; a first build leaves any backup as it was.
   EXPECT_EQ(baseline.progress.back().backupMade, !scenario.firstBuild);
   expectDataAt(scenario, directory, baseline.progress.back());
+  runFollowingEditions(scenario, baseline);
+  return baseline;
+}
 
+void runFollowingEditions(const NetScenario& scenario, Baseline& baseline) {
   ScratchDir first;
   placeScenario(scenario, first);
   writeBytes(first.file("netdelt.dat"), scenario.dataAfter);
@@ -91,7 +95,6 @@ Baseline runBaseline(const NetScenario& scenario) {
   baseline.laterAfterFirst = runAgain(scenario.arguments, afterFirst);
   placeLaterEdition(scenario, first);
   baseline.laterAfterSecond = runAgain(scenario.arguments, first);
-  return baseline;
 }
 
 std::string firstLines(const std::string& text, std::size_t count) {

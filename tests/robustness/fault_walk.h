@@ -47,6 +47,10 @@ struct Baseline {
 };
 Baseline runBaseline(const NetScenario& scenario);
 
+// Fills in the runs after the uninterrupted one (`second`, `laterAfterFirst`,
+// `laterAfterSecond`), for a baseline listed some other way than by strace.
+void runFollowingEditions(const NetScenario& scenario, Baseline& baseline);
+
 // The first `count` lines of the CR LF text, or the text without its line `index` (from 0).
 std::string firstLines(const std::string& text, std::size_t count);
 std::string withoutLine(const std::string& text, std::size_t index);

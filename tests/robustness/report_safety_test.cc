@@ -196,6 +196,16 @@ TEST(ReportSafety, TheReportNeverOverwritesADataFile) {
                  {"netdelt.$$o", "stale"}},
        .words = "net200.dat looks like a data file (2 records): the report would overwrite it; check the "
                 "O option"},
+      // One record is a data file too: the smallest database is a net's Host alone.
+      {.title = "O naming a data file of one record",
+       .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", kHostRecord}},
+       .arguments = {"Onet200.dat", "2:100"},
+       .console = console({"Processing nodelist . . .", "Reading nodelist NODELIST.001 . . .",
+                           "Reading datafile NETDELT.DAT", "Writing file NET200.DAT"}),
+       .err = "Error 70 openReport\r\n",
+       .status = 70,
+       .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", kHostRecord}},
+       .words = "net200.dat looks like a data file (1 record): the report would overwrite it; check the O option"},
       {.title = "O a link to a data file",
        .before = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}, {"net200.dat", other}},
        .arguments = {"Oreport.txt", "2:100"},
@@ -305,6 +315,36 @@ TEST(ReportSafety, TheCopiesAreNeverWiderThanTheFilesTheyReplace) {
   EXPECT_EQ(runNetdelt(directory.path, {"2:100"}).status, 0);
   EXPECT_EQ(modeOf(directory.file("netdelt.txt")), 0640u);
   EXPECT_EQ(modeOf(directory.file("netdelt.dat")), 0604u);
+}
+
+// The new report and data file keep the mode bits of the files they replace, whatever the
+// umask would take from a new file, and (run by root, who may give them away) their owner and
+// group.
+TEST(ReportSafety, TheNewFilesKeepTheModeOwnerAndGroupOfTheOld) {
+  ScratchDir directory;
+  writeBytes(directory.file("NODELIST.001"), kEdition);
+  writeBytes(directory.file("netdelt.dat"), kStored);
+  writeBytes(directory.file("netdelt.txt"), kLastReport);
+  const bool root = geteuid() == 0;
+  for (const char* name : {"netdelt.dat", "netdelt.txt"}) {
+    ASSERT_EQ(chmod(directory.file(name).c_str(), 0666), 0);
+    if (root) {
+      ASSERT_EQ(chown(directory.file(name).c_str(), 4321, 4322), 0);
+    }
+  }
+  RunResult run = runNetdeltUnder({"sh", "-c", "umask 022 && exec \"$@\"", "sh"}, directory.path, {"2:100"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(withoutTitleDateIfAny(readBytes(directory.file("netdelt.txt"))), newReport());
+  for (const char* name : {"netdelt.dat", "netdelt.txt"}) {
+    SCOPED_TRACE(name);
+    struct stat info;
+    ASSERT_EQ(stat(directory.file(name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    if (root) {
+      EXPECT_EQ(info.st_uid, 4321u);
+      EXPECT_EQ(info.st_gid, 4322u);
+    }
+  }
 }
 
 // The durable order of putting the files in place, as calls: "fsync NAME" of a file, "fsync ."

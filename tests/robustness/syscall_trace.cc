@@ -92,11 +92,19 @@ std::string TracedCall::fileName() const {
 
 std::vector<TracedCall> traceCalls(const std::string& directory, const std::vector<std::string>& arguments,
                                    const std::string& names, RunResult& run, const Faults& faults) {
+  return traceProgramCalls(netdeltBinary(), {}, directory, arguments, names, run, faults);
+}
+
+std::vector<TracedCall> traceProgramCalls(const std::string& program, const std::vector<std::string>& environment,
+                                          const std::string& directory, const std::vector<std::string>& arguments,
+                                          const std::string& names, RunResult& run, const Faults& faults) {
   ScratchDir listing;
-  std::vector<std::string> prefix = straceCommand();
+  std::vector<std::string> prefix = {"env"};
+  prefix.insert(prefix.end(), environment.begin(), environment.end());
+  for (const std::string& word : straceCommand()) prefix.push_back(word);
   prefix.insert(prefix.end(), {"-y", "-o", listing.file("calls"), "-e", "trace=" + withFaultNames(names, faults)});
   addFaults(prefix, faults, "");
-  run = runNetdeltUnder(prefix, directory, arguments);
+  run = runProgramUnder(prefix, program, directory, arguments);
   std::istringstream lines(readBytes(listing.file("calls")));
   std::vector<TracedCall> calls;
   std::map<std::string, int> seen;

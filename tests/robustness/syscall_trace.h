@@ -51,6 +51,11 @@ using Faults = std::vector<std::pair<std::string, std::string>>;
 std::vector<TracedCall> traceCalls(const std::string& directory, const std::vector<std::string>& arguments,
                                    const std::string& names, RunResult& run, const Faults& faults = {});
 
+// The same for `program`, with `environment` ("NAME=value" words) set for it.
+std::vector<TracedCall> traceProgramCalls(const std::string& program, const std::vector<std::string>& environment,
+                                          const std::string& directory, const std::vector<std::string>& arguments,
+                                          const std::string& names, RunResult& run, const Faults& faults = {});
+
 // The command prefix that applies `action` (strace's "signal=KILL", "error=ENOSPC", ...) to
 // the `occurrence`th call of `name` and to no other call, with `faults` (but for calls of
 // `name`) failing throughout.

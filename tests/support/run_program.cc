@@ -86,11 +86,33 @@ RunResult runCommand(std::vector<std::string> command, const std::string& direct
 
 RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
                           const std::vector<std::string>& arguments) {
+  return runProgramUnder(prefix, netdeltBinary(), directory, arguments);
+}
+
+std::string withElapsedSecondsAsZero(const std::string& console) {
+  static const std::string kLine = "\r\nElapsed: ";
+  std::size_t at = console.rfind(kLine);
+  if (at == std::string::npos) return console;
+  std::size_t digits = at + kLine.size();
+  std::size_t end = console.find_first_not_of("0123456789", digits);
+  if (end == digits || console.compare(end, 10, " seconds\r\n") != 0) return console;
+  return console.substr(0, digits) + "0" + console.substr(end);
+}
+
+RunResult runProgramUnder(const std::vector<std::string>& prefix, const std::string& program,
+                          const std::string& directory, const std::vector<std::string>& arguments) {
+  RunResult result = runProgramAsItIs(prefix, program, directory, arguments);
+  result.out = withElapsedSecondsAsZero(result.out);
+  return result;
+}
+
+RunResult runProgramAsItIs(const std::vector<std::string>& prefix, const std::string& program,
+                           const std::string& directory, const std::vector<std::string>& arguments) {
   std::vector<std::string> command = prefix;
   if (const char* runner = getenv("NETDELT_RUNNER")) {
     for (const std::string& word : splitAtBlanks(runner)) command.push_back(word);
   }
-  command.push_back(netdeltBinary());
+  command.push_back(program);
   command.insert(command.end(), arguments.begin(), arguments.end());
   return runCommand(command, directory);
 }

@@ -24,12 +24,26 @@ RunResult runCommandInto(std::vector<std::string> command, const std::string& di
 
 // Runs netdelt in `directory` with `arguments` as separate argv entries. The program is the
 // build's netdelt unless NETDELT_BINARY names another; NETDELT_RUNNER, when set, is a command
-// put in front of it (an emulator, for instance), split at blanks.
+// put in front of it (an emulator, for instance), split at blanks. The number of the console's
+// last line "Elapsed: N seconds" comes back as 0: a run on a loaded machine may take a second,
+// and only the test of that line looks at it (runProgramAsItIs).
 RunResult runNetdelt(const std::string& directory, const std::vector<std::string>& arguments);
 
 // The same with a command put in front of the program (strace, prlimit, ...).
 RunResult runNetdeltUnder(const std::vector<std::string>& prefix, const std::string& directory,
                           const std::vector<std::string>& arguments);
+
+// The same for another program built from netdelt's core (the fault driver, say), put after the
+// prefix and NETDELT_RUNNER as netdelt is.
+RunResult runProgramUnder(const std::vector<std::string>& prefix, const std::string& program,
+                          const std::string& directory, const std::vector<std::string>& arguments);
+
+// The same with the console exactly as the program wrote it, Elapsed line and all.
+RunResult runProgramAsItIs(const std::vector<std::string>& prefix, const std::string& program,
+                           const std::string& directory, const std::vector<std::string>& arguments);
+
+// `console` with the number of its "Elapsed: N seconds" line, when it ends with one, made 0.
+std::string withElapsedSecondsAsZero(const std::string& console);
 
 // The path of the program under test.
 std::string netdeltBinary();
