@@ -109,12 +109,20 @@ RunResult runProgramUnder(const std::vector<std::string>& prefix, const std::str
 RunResult runProgramAsItIs(const std::vector<std::string>& prefix, const std::string& program,
                            const std::string& directory, const std::vector<std::string>& arguments) {
   std::vector<std::string> command = prefix;
-  if (const char* runner = getenv("NETDELT_RUNNER")) {
+  const char* runner = getenv("NETDELT_RUNNER");
+  if (runner != nullptr) {
     for (const std::string& word : splitAtBlanks(runner)) command.push_back(word);
   }
   command.push_back(program);
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return runCommand(command, directory);
+  RunResult result = runCommand(command, directory);
+  // Wine now and then fails to start a program at all ("wine client error", status 1 and not a
+  // byte on standard output); the program itself prints its banner before anything else it
+  // could end with 1 after. Such a start is tried again, a few times at most.
+  for (int tries = 0; runner != nullptr && result.status == 1 && result.out.empty() && tries < 3; ++tries) {
+    result = runCommand(command, directory);
+  }
+  return result;
 }
 
 RunResult runNetdelt(const std::string& directory, const std::vector<std::string>& arguments) {
