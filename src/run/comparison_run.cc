@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/temporary_file.h"
-#include "database/compaction.h"
+#include "database/new_data_file.h"
 #include "database/node_index.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"

@@ -5,7 +5,7 @@
 #include "base/console.h"
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
-#include "database/compaction.h"
+#include "database/new_data_file.h"
 #include "database/node_index.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"

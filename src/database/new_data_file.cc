@@ -1,4 +1,4 @@
-#include "database/compaction.h"
+#include "database/new_data_file.h"
 
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
