@@ -1,12 +1,7 @@
 #include "database/node_record.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
@@ -55,48 +50,15 @@ bool fitsName(std::string_view text, std::string_view name) {
   std::size_t length = std::min(text.size(), TextFieldWidth);
   while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
   if (length != name.size()) return false;
-  if (length < 8) {
-    for (std::size_t k = 0; k < length; ++k) {
-      if ((text[k] == '_' ? ' ' : text[k]) != name[k]) return false;
-    }
-    return true;
+  for (std::size_t k = 0; k < length; ++k) {
+    if ((text[k] == '_' ? ' ' : text[k]) != name[k]) return false;
   }
-  // Eight bytes at a time, the last eight overlapping the ones before, the underscores made
-  // blanks in the word: a byte of `other` is 0 just where the text has an underscore, and adding
-  // 0x7F to its low seven bits sets its high bit just where one of them is set, with no carry
-  // into the next byte.
-  auto sameEight = [&](std::size_t at) {
-    constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kUnderscores = 0x5F5F5F5F5F5F5F5Full;
-    std::uint64_t word, stored;
-    std::memcpy(&word, text.data() + at, 8);
-    std::memcpy(&stored, name.data() + at, 8);
-    const std::uint64_t other = word ^ kUnderscores;
-    const std::uint64_t notUnderscore = (((other & kLowSeven) + kLowSeven) | other) & ~kLowSeven;
-    const std::uint64_t underscore = (notUnderscore ^ ~kLowSeven) >> 7;  // 1 in each underscore's byte
-    return (word ^ underscore * ('_' ^ ' ')) == stored;
-  };
-  for (std::size_t k = 0; k + 8 < length; k += 8) {
-    if (!sameEight(k)) return false;
-  }
-  return sameEight(length - 8);
+  return true;
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }
 
 std::string_view fieldView(const char* field) {
-#if defined(__SSE2__)
-  // The bytes that are not blanks as the bits of one mask (bytes 20 to 31 are looked at twice):
-  // the field ends after the highest, with no branch on where that is.
-  const __m128i blanks = _mm_set1_epi8(' ');
-  auto notBlank = [&](std::size_t at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + at));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
-  };
-  static_assert(TextFieldWidth == 36);
-  const std::uint64_t mask = notBlank(0) | notBlank(16) << 16 | notBlank(20) << 20;
-  return std::string_view(field, static_cast<std::size_t>(64 - std::countl_zero(mask)));
-#else
   // Most names are far shorter than the field (report lines trim up to three fields each), so
   // the blanks are passed over eight at a time first.
   constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
@@ -109,7 +71,6 @@ std::string_view fieldView(const char* field) {
   }
   while (length > 0 && field[length - 1] == ' ') --length;
   return std::string_view(field, length);
-#endif
 }
 
 RecordView viewOf(const NodeRecord& record) {

@@ -3,54 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/platform.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-// How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
-// more are needed: as many again as are there, from 16 KB up to 256 KB, so that a small net's
-// run asks for few pages it never fills and a large one makes few requests.
-std::size_t stretchAfter(std::size_t prepared, std::size_t missing) {
-  constexpr std::size_t kLeast = 16 * 1024;
-  constexpr std::size_t kMost = 256 * 1024;
-  return std::max(missing, std::clamp(prepared, kLeast, kMost));
-}
-
-// Makes sure the room for `more` further records after the last has its pages.
-void prepareRecords(RecordStore& store, std::size_t more) {
-  std::vector<StoredRecord>& records = store.records;
-  const std::size_t needed = records.size() + more;
-  if (needed <= store.preparedRecords || store.preparedRecords >= records.capacity()) return;
-  const std::size_t stretch =
-      stretchAfter(store.preparedRecords * sizeof(StoredRecord), (needed - store.preparedRecords) * sizeof(StoredRecord));
-  const std::size_t count = std::min(stretch / sizeof(StoredRecord), records.capacity() - store.preparedRecords);
-  platform::prepareMemory(records.data() + store.preparedRecords, count * sizeof(StoredRecord));
-  store.preparedRecords += count;
-}
-
-// Makes room for the names of `count` more records, with their pages.
+// Makes room for the names of `count` more records.
 void prepareNames(RecordStore& store, std::size_t count) {
   const std::size_t needed = store.namesUsed + count * 2 * TextFieldWidth;
-  if (needed > store.namesRoom) {
-    // More changed names than the room was reserved for: the names move to twice the room.
-    const std::size_t room = std::max(2 * store.namesRoom, needed);
-    std::unique_ptr<char[]> moved(new char[room]);
-    // With the rest of the last name's field, which encodeStoredRecord reads.
-    const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
-    if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
-    store.names = std::move(moved);
-    store.namesRoom = room;
-    store.preparedNames = store.namesUsed;
-  }
-  if (needed <= store.preparedNames) return;
-  const std::size_t bytes =
-      std::min(stretchAfter(store.preparedNames, needed - store.preparedNames), store.namesRoom - store.preparedNames);
-  platform::prepareMemory(store.names.get() + store.preparedNames, bytes);
-  store.preparedNames += bytes;
+  if (needed <= store.namesRoom) return;
+  // More changed names than the room was reserved for: the names move to twice the room.
+  const std::size_t room = std::max(2 * store.namesRoom, needed);
+  std::unique_ptr<char[]> moved(new char[room]);
+  // With the rest of the last name's field, which placeNames wrote.
+  const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
+  if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
+  store.names = std::move(moved);
+  store.namesRoom = room;
 }
 
 // Puts the two fields' names after the rest, in room prepareNames made, and points the record
@@ -68,28 +34,10 @@ void placeNames(RecordStore& store, StoredRecord& stored, const char* sysop, con
   store.namesUsed += sysopName.size() + townName.size();
 }
 
-// The name's field at `bytes`: its bytes, then blanks. All 36 bytes from where the name begins
-// may be read: placeNames wrote them.
+// The name's field at `bytes`: its bytes, then blanks.
 void putField(std::string_view name, unsigned char* bytes) {
-#if defined(__SSE2__)
-  // Each byte of the field is the name's or a blank by whether its place is below the length,
-  // sixteen at a time (the last sixteen overlap the ones before): no copy of a varying length.
-  const __m128i blanks = _mm_set1_epi8(' ');
-  const __m128i length = _mm_set1_epi8(static_cast<char>(name.size()));
-  auto put = [&](std::size_t at, __m128i places) {
-    __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
-    __m128i kept = _mm_cmplt_epi8(places, length);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at),
-                     _mm_or_si128(_mm_and_si128(kept, from), _mm_andnot_si128(kept, blanks)));
-  };
-  static_assert(TextFieldWidth == 36);
-  put(0, _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  put(16, _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
-  put(20, _mm_setr_epi8(20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35));
-#else
-  std::memset(bytes, ' ', TextFieldWidth);
   std::memcpy(bytes, name.data(), name.size());
-#endif
+  std::memset(bytes + name.size(), ' ', TextFieldWidth - name.size());
 }
 
 }  // namespace
@@ -101,12 +49,10 @@ void reserveRecords(RecordStore& store, std::size_t count) {
   store.namesRoom = count * 2 * TextFieldWidth + 2 * TextFieldWidth;
   store.names.reset(new char[store.namesRoom]);
   store.namesUsed = 0;
-  store.preparedNames = 0;
 }
 
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town) {
-  prepareRecords(store, 1);
   prepareNames(store, 1);
   StoredRecord stored;
   stored.status = status;
@@ -116,7 +62,6 @@ void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumb
 }
 
 void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
-  prepareRecords(store, count);
   prepareNames(store, count);
   for (std::size_t k = 0; k < count; ++k, bytes += RecordSize) {
     StoredRecord stored;
