@@ -66,6 +66,10 @@ void syncFileOrStop(const File& file, Place place) {
   check(platform::syncFile(file.handle), place, file.name);
 }
 
+void startWriteBack(const File& file, std::uint64_t offset, std::size_t size) {
+  platform::startWriteBack(file.handle, offset, size);
+}
+
 std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place) {
   std::size_t got = 0;
   check(platform::readFile(file.handle, buffer, size, got), place, file.name);
@@ -162,7 +166,8 @@ TextWriter::TextWriter(TextWriter&& other) noexcept
     : file(std::move(other.file)),
       buffer(std::move(other.buffer)),
       capacity(std::exchange(other.capacity, 0)),
-      used(std::exchange(other.used, 0)) {}
+      used(std::exchange(other.used, 0)),
+      written(std::exchange(other.written, 0)) {}
 
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {
@@ -170,6 +175,7 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
     buffer = std::move(other.buffer);
     capacity = std::exchange(other.capacity, 0);
     used = std::exchange(other.used, 0);
+    written = std::exchange(other.written, 0);
   }
   return *this;
 }
@@ -201,14 +207,37 @@ void appendNumber(TextWriter& writer, std::int32_t number) {
   writer.used += static_cast<std::size_t>(std::to_chars(start, start + kMost, number).ptr - start);
 }
 
+namespace {
+
+// Hands the buffer's whole 64 KB pieces to the file and keeps the rest, less than a piece, for
+// the next lines: a file written in whole pieces reaches the disk faster at its sync than one
+// written in pieces of odd lengths.
+void flushWholePieces(TextWriter& writer, Place place) {
+  const std::size_t whole = writer.used / kTextBufferSize * kTextBufferSize;
+  int result = platform::writeFile(writer.file.handle, writer.buffer.get(), whole);
+  if (result == 0) {
+    // The pieces go to the disk while the run writes the next ones.
+    startWriteBack(writer.file, writer.written, whole);
+    writer.written += whole;
+  }
+  // Emptied also when the write failed, as flushText does.
+  const std::size_t rest = result == 0 ? writer.used - whole : 0;
+  if (rest > 0) std::memmove(writer.buffer.get(), writer.buffer.get() + whole, rest);
+  writer.used = rest;
+  check(result, place, writer.file.name);
+}
+
+}  // namespace
+
 void endTextLine(TextWriter& writer, Place place) {
   appendText(writer, "\r\n");
-  if (writer.used >= kTextBufferSize) flushText(writer, place);
+  if (writer.used >= kTextBufferSize) flushWholePieces(writer, place);
 }
 
 void flushText(TextWriter& writer, Place place) {
   if (writer.used == 0) return;
   int result = platform::writeFile(writer.file.handle, writer.buffer.get(), writer.used);
+  if (result == 0) writer.written += writer.used;
   // Emptied also when the write failed, so that closing while the stop unwinds does not write
   // the same bytes again; the buffer keeps its size for the next lines.
   writer.used = 0;

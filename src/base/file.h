@@ -48,6 +48,10 @@ std::uint64_t fileSizeOrStop(const File& file, Place place);
 // Pushes the file's contents to the storage device or stops the run.
 void syncFileOrStop(const File& file, Place place);
 
+// Starts the write-back of the `size` bytes at `offset`, written just now, while the run goes
+// on: its sync then waits for less. A hint that cannot fail.
+void startWriteBack(const File& file, std::uint64_t offset, std::size_t size);
+
 // Reads up to `size` bytes at the current position; gives the count, 0 at the end of the file.
 std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place);
 
@@ -111,6 +115,7 @@ struct TextWriter {
   std::unique_ptr<char[]> buffer;  // made when the first line comes; grows for a longer line
   std::size_t capacity = 0;
   std::size_t used = 0;            // bytes of `buffer` not yet handed to the file
+  std::uint64_t written = 0;       // bytes handed to the file
 
   TextWriter() = default;
   TextWriter(TextWriter&& other) noexcept;

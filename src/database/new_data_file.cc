@@ -1,17 +1,22 @@
 #include "database/new_data_file.h"
 
+#include <memory>
+
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
 
 namespace {
 
-// Records handed to the file in one request: 64 KB.
-constexpr std::size_t kCopyChunk = 65536 / RecordSize * RecordSize;
+// Records handed to the file in one request: 4,096 of them, 300 KB, a whole number of 4 KB
+// pages, so that every piece but the last fills its pages and the sync writes no page twice.
+constexpr std::size_t kCopyChunk = 4096 * RecordSize;
 
 void writeOut(const File& copy, std::uint64_t& written, const unsigned char* bytes, std::size_t& filled, Place place) {
   if (filled == 0) return;
   writeAtOrStop(copy, written, bytes, filled, place);
+  // The piece goes to the disk while the next is put together.
+  startWriteBack(copy, written, filled);
   written += filled;
   filled = 0;
 }
@@ -25,7 +30,8 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   made.name = TemporaryName(temporaryName);
   const File& copy = made.file;
   // Each record is put together where it goes in the chunk.
-  std::vector<unsigned char> out(kCopyChunk);
+  // Not cleared: a small net's run makes ready only the pages its records fill.
+  std::unique_ptr<unsigned char[]> out(new unsigned char[kCopyChunk]);
   std::size_t filled = 0;
   std::uint64_t written = 0;
   std::int64_t kept = 0;
@@ -33,10 +39,10 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   for (std::size_t record = 0; record < records.records.size(); ++record) {
     if (records.records[record].status == removed) continue;
     refuseRecordBeyondLimit(++kept, place);
-    encodeStoredRecord(records, record, out.data() + filled);
+    encodeStoredRecord(records, record, out.get() + filled);
     filled += RecordSize;
-    if (filled == kCopyChunk) writeOut(copy, written, out.data(), filled, place);
+    if (filled == kCopyChunk) writeOut(copy, written, out.get(), filled, place);
   }
-  writeOut(copy, written, out.data(), filled, place);
+  writeOut(copy, written, out.get(), filled, place);
   return made;
 }

@@ -63,7 +63,7 @@ const std::string kRenameCalls = "rename,renameat,renameat2";
 const std::string kStatCalls = "%%stat";
 
 const std::string kFileCalls =
-    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,fchmod,fchown," +
+    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,sync_file_range,ftruncate,fchmod,fchown," +
     kRenameCalls + ",unlink,unlinkat";
 
 bool isRenameCall(const std::string& name) {
