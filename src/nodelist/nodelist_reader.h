@@ -21,6 +21,11 @@ struct LineSource {
   // Where the data in `buffer` ends: `filled`, or the first Ctrl-Z, looked for once per read.
   std::size_t dataEnd = 0;
   bool endMarkFound = false;  // a Ctrl-Z stands at `dataEnd`: nothing after it is read
+  // The line in hand of a NodelistReader: where it lies whole in `buffer`, a view of it there
+  // (no copy); else, and before the buffer is read into again, in `heldCopy`.
+  std::string_view held;
+  bool heldInBuffer = false;
+  std::string heldCopy;
 };
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
@@ -41,8 +46,7 @@ void readLine(LineSource& source, std::string& line, Place place);
 void closeLineSource(LineSource& source, Place place);
 
 struct NodelistReader {
-  LineSource source;
-  std::string currentLine;  // empty until the first advance
+  LineSource source;  // holds the line in hand: see lineInHand
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
   std::string checkNumber;  // the five digits that end the file's first line, if they do
@@ -52,6 +56,9 @@ struct NodelistReader {
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
 NodelistReader openNodelistReader(const std::string& name, const std::string& displayName,
                                   std::size_t bufferSize = 64 * 1024);
+
+// The line in hand, empty until the first advance: good until the reader moves on.
+inline std::string_view lineInHand(const NodelistReader& reader) { return reader.source.held; }
 
 // Makes the next line of the source the line in hand; error 62 when there is none.
 void advance(NodelistReader& reader, Place place);

@@ -5,12 +5,12 @@
 
 namespace {
 
-bool beginsWith(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
+bool beginsWith(std::string_view line, std::string_view key) { return line.substr(0, key.size()) == key; }
 
 // Moves on to the line that begins with `key` (or with `orElse`, when not empty); a file that
 // ends first stops the run with error 62, the key it sought in the stop.
 void advanceToKey(NodelistReader& reader, const std::string& key, const std::string& orElse) {
-  if (beginsWith(reader.currentLine, key)) return;
+  if (beginsWith(lineInHand(reader), key)) return;
   try {
     advanceToLineBeginning(reader, key, orElse, Place::SeekSection);
   } catch (FatalError& stop) {
@@ -21,7 +21,7 @@ void advanceToKey(NodelistReader& reader, const std::string& key, const std::str
 
 // A note (";S") or a nodelist compiler's error line (";E"): anything that begins with ";" but
 // the bare ";" that ends a section.
-bool isCommentLine(const std::string& line) { return line.size() > 1 && line[0] == ';'; }
+bool isCommentLine(std::string_view line) { return line.size() > 1 && line[0] == ';'; }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   advanceToKey(reader, key, nextZone);
   // The next zone's nets are not this zone's, however alike their numbers are: following one
   // of them would report another net's nodes and delete every real one.
-  if (beginsWith(reader.currentLine, nextZone)) {
+  if (beginsWith(lineInHand(reader), nextZone)) {
     FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name,
                     "net " + net + " is not in zone " + zone + " of " + reader.displayName + " (the next zone, line " +
                         std::to_string(reader.lineNumber) + ", begins before any \"" + key + "\" line)"};
@@ -44,7 +44,7 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   }
 }
 
-bool atSectionEnd(const NodelistReader& reader) { return reader.endedAtFileEnd || reader.currentLine == ";"; }
+bool atSectionEnd(const NodelistReader& reader) { return reader.endedAtFileEnd || lineInHand(reader) == ";"; }
 
 void advanceInSection(NodelistReader& reader, Place place) {
   // Nodelists carry notes (";S") and a compiler's error lines (";E") inside nets: neither is a
@@ -53,15 +53,15 @@ void advanceInSection(NodelistReader& reader, Place place) {
   // an entry, with no end-of-file mark, may have been cut short there.
   do {
     if (atEnd(reader.source, place)) {
-      if (endOfDataMarkNext(reader.source, place) || isCommentLine(reader.currentLine)) {
+      if (endOfDataMarkNext(reader.source, place) || isCommentLine(lineInHand(reader))) {
         reader.endedAtFileEnd = true;
         return;
       }
       FatalError stop{errors::UnexpectedEnd, place, reader.source.file.name};
       stop.lineNumber = reader.lineNumber;
-      stop.line = reader.currentLine;
+      stop.line = std::string(lineInHand(reader));
       throw stop;
     }
     advance(reader, place);
-  } while (isCommentLine(reader.currentLine));
+  } while (isCommentLine(lineInHand(reader)));
 }

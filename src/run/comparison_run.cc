@@ -142,7 +142,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   Comparison comparison{report, settings, std::move(index), std::move(data.records)};
 
   while (!atSectionEnd(reader)) {
-    compareEntry(comparison, reader.currentLine, reader.lineNumber);
+    compareEntry(comparison, lineInHand(reader), reader.lineNumber);
     advanceInSection(reader, Place::RunComparison);
     watchSectionLine(watch, reader);
   }

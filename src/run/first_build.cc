@@ -21,7 +21,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   // records are never moved as they grow.
   reserveRecords(records, static_cast<std::size_t>(MaxRecords));
   while (!atSectionEnd(reader)) {
-    EntrySplit split = splitEntry(reader.currentLine, reader.lineNumber);
+    EntrySplit split = splitEntry(lineInHand(reader), reader.lineNumber);
     EntryHead head = entryHead(split);
     // Every later run looks each number up, and refuses one outside 16 bits: a record of such
     // a number would stop every run after this one.
