@@ -29,9 +29,9 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   made.file = createTemporaryFile(temporaryName, place, permissions);
   made.name = TemporaryName(temporaryName);
   const File& copy = made.file;
-  // Each record is put together where it goes in the chunk.
-  // Not cleared: a small net's run makes ready only the pages its records fill.
-  std::unique_ptr<unsigned char[]> out(new unsigned char[kCopyChunk]);
+  // Each record is put together where it goes in the chunk, with room for the last one to
+  // write past its end. Not cleared: a small net's run makes ready only the pages it fills.
+  std::unique_ptr<unsigned char[]> out(new unsigned char[kCopyChunk + TextFieldWidth]);
   std::size_t filled = 0;
   std::uint64_t written = 0;
   std::int64_t kept = 0;
@@ -39,7 +39,7 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   for (std::size_t record = 0; record < records.records.size(); ++record) {
     if (records.records[record].status == removed) continue;
     refuseRecordBeyondLimit(++kept, place);
-    encodeStoredRecord(records, record, out.get() + filled);
+    encodeStoredRecordWithRoom(records, record, out.get() + filled);
     filled += RecordSize;
     if (filled == kCopyChunk) writeOut(copy, written, out.get(), filled, place);
   }

@@ -50,10 +50,13 @@ bool fitsName(std::string_view text, std::string_view name) {
   std::size_t length = std::min(text.size(), TextFieldWidth);
   while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
   if (length != name.size()) return false;
+  // Every byte looked at, with no branch on where they differ: most names are the same, and
+  // the loop is then one the compiler runs over many bytes at a time.
+  unsigned char differ = 0;
   for (std::size_t k = 0; k < length; ++k) {
-    if ((text[k] == '_' ? ' ' : text[k]) != name[k]) return false;
+    differ |= static_cast<unsigned char>((text[k] == '_' ? ' ' : text[k]) ^ name[k]);
   }
-  return true;
+  return differ == 0;
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }

@@ -34,7 +34,9 @@ struct NodeRecord {
 };
 
 // What a report line shows of a record: its number and its names without trailing blanks, as
-// views into where the record is kept.
+// views into where the record is kept. The 36 bytes from the start of each name may be read
+// (its field's, or the record store's names), which lets a report line copy a name in a copy of
+// a fixed size.
 struct RecordView {
   std::int16_t nodeNumber = 0;
   std::string_view sysop;

@@ -34,10 +34,13 @@ void placeNames(RecordStore& store, StoredRecord& stored, const char* sysop, con
   store.namesUsed += sysopName.size() + townName.size();
 }
 
-// The name's field at `bytes`: its bytes, then blanks.
+// The name's field at `bytes`: its bytes, then blanks. Copies of a fixed size, which cost a few
+// moves where copies of the name's own length cost a call each: the 36 bytes from where the
+// name begins (placeNames wrote them), then 36 blanks after the name, which run up to 36 bytes
+// past the field: room the caller gives.
 void putField(std::string_view name, unsigned char* bytes) {
-  std::memcpy(bytes, name.data(), name.size());
-  std::memset(bytes + name.size(), ' ', TextFieldWidth - name.size());
+  std::memcpy(bytes, name.data(), TextFieldWidth);
+  std::memset(bytes + name.size(), ' ', TextFieldWidth);
 }
 
 }  // namespace
@@ -105,6 +108,12 @@ void setTown(RecordStore& store, std::size_t record, const TextField& town) {
 }
 
 void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  unsigned char spare[RecordSize + TextFieldWidth];
+  encodeStoredRecordWithRoom(store, record, spare);
+  std::memcpy(bytes, spare, RecordSize);
+}
+
+void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
   const StoredRecord& stored = store.records[record];
   const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
   bytes[0] = stored.status;

@@ -1,6 +1,7 @@
 #include "report/report_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/fatal_error.h"
 #include "database/data_file.h"
@@ -14,16 +15,44 @@ std::string twoDigits(int value) {
   return text;
 }
 
-// "net/number " as each node line begins: the number as the record holds it.
+// Room for what follows the net on a line of a record: its number, both names and the longest
+// closing words, with a field's width to spare for the fixed-size copy of the last name.
+constexpr std::size_t kRecordLineRoom = 8 + 3 * TextFieldWidth + 64 + TextFieldWidth;
+
+// "net/number " as each node line begins: the number as the record holds it. Makes room for the
+// rest of a record's line too, which the names then take without a look at the room.
 void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
+  if (out.capacity - out.used < net.size() + kRecordLineRoom) growTextBuffer(out, net.size() + kRecordLineRoom);
   appendText(out, net);
-  appendText(out, "/");
-  appendNumber(out, number);
-  appendText(out, " ");
+  char* at = out.buffer.get() + out.used;
+  *at++ = '/';
+  int value = number;
+  if (value < 0) {
+    *at++ = '-';
+    value = -value;
+  }
+  char digits[5];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) *at++ = digits[--count];
+  *at++ = ' ';
+  out.used = static_cast<std::size_t>(at - out.buffer.get());
+}
+
+// A name of a RecordView (or a field's view) in a copy of a fixed size: its 36 bytes may be read,
+// and the room after it is there (putNode or putEntryNumber made it).
+void putName(TextWriter& out, std::string_view name) {
+  std::memcpy(out.buffer.get() + out.used, name.data(), TextFieldWidth);
+  out.used += name.size();
 }
 
 // The same with the number as the entry writes it, leading zeros and blanks included.
 void putEntryNumber(TextWriter& out, const std::string& net, std::string_view numberText) {
+  const std::size_t room = net.size() + numberText.size() + kRecordLineRoom;
+  if (out.capacity - out.used < room) growTextBuffer(out, room);
   appendText(out, net);
   appendText(out, "/");
   appendText(out, numberText);
@@ -32,9 +61,9 @@ void putEntryNumber(TextWriter& out, const std::string& net, std::string_view nu
 
 // "sysop, town" and the closing words, the names without their trailing blanks.
 void putNames(TextWriter& out, std::string_view sysop, std::string_view town, std::string_view closing) {
-  appendText(out, sysop);
+  putName(out, sysop);
   appendText(out, ", ");
-  appendText(out, town);
+  putName(out, town);
   appendText(out, closing);
 }
 
