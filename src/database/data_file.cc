@@ -80,6 +80,7 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
   std::int64_t number = 0;
   const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length));
   std::unique_ptr<unsigned char[]> bytes(new unsigned char[chunk]);
+  platform::prepareMemory(bytes.get(), chunk);
   for (std::uint64_t offset = 0; offset < data.length; offset += kChunk) {
     std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length - offset));
     std::size_t got = readAtOrStop(data.file, offset, bytes.get(), size, place);

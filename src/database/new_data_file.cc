@@ -1,5 +1,6 @@
 #include "database/new_data_file.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/fatal_error.h"
@@ -30,8 +31,9 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   made.name = TemporaryName(temporaryName);
   const File& copy = made.file;
   // Each record is put together where it goes in the chunk, with room for the last one to
-  // write past its end. Not cleared: a small net's run makes ready only the pages it fills.
+  // write past its end. Its pages are made ready in one request, as far as the records fill it.
   std::unique_ptr<unsigned char[]> out(new unsigned char[kCopyChunk + TextFieldWidth]);
+  platform::prepareMemory(out.get(), std::min(kCopyChunk, records.records.size() * RecordSize) + TextFieldWidth);
   std::size_t filled = 0;
   std::uint64_t written = 0;
   std::int64_t kept = 0;

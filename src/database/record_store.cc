@@ -3,20 +3,50 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace {
 
-// Makes room for the names of `count` more records.
+// How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
+// more are needed: as many again as are there, from 16 KB up to 256 KB, so that a small net's
+// run asks for few pages it never fills and a large one makes few requests.
+std::size_t stretchAfter(std::size_t prepared, std::size_t missing) {
+  constexpr std::size_t kLeast = 16 * 1024;
+  constexpr std::size_t kMost = 256 * 1024;
+  return std::max(missing, std::clamp(prepared, kLeast, kMost));
+}
+
+// Makes sure the room for `more` further records after the last has its pages.
+void prepareRecords(RecordStore& store, std::size_t more) {
+  std::vector<StoredRecord>& records = store.records;
+  const std::size_t needed = records.size() + more;
+  if (needed <= store.preparedRecords || store.preparedRecords >= records.capacity()) return;
+  const std::size_t stretch =
+      stretchAfter(store.preparedRecords * sizeof(StoredRecord), (needed - store.preparedRecords) * sizeof(StoredRecord));
+  const std::size_t count = std::min(stretch / sizeof(StoredRecord), records.capacity() - store.preparedRecords);
+  platform::prepareMemory(records.data() + store.preparedRecords, count * sizeof(StoredRecord));
+  store.preparedRecords += count;
+}
+
+// Makes room for the names of `count` more records, with their pages.
 void prepareNames(RecordStore& store, std::size_t count) {
   const std::size_t needed = store.namesUsed + count * 2 * TextFieldWidth;
-  if (needed <= store.namesRoom) return;
-  // More changed names than the room was reserved for: the names move to twice the room.
-  const std::size_t room = std::max(2 * store.namesRoom, needed);
-  std::unique_ptr<char[]> moved(new char[room]);
-  // With the rest of the last name's field, which placeNames wrote.
-  const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
-  if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
-  store.names = std::move(moved);
-  store.namesRoom = room;
+  if (needed > store.namesRoom) {
+    // More changed names than the room was reserved for: the names move to twice the room.
+    const std::size_t room = std::max(2 * store.namesRoom, needed);
+    std::unique_ptr<char[]> moved(new char[room]);
+    // With the rest of the last name's field, which putField reads.
+    const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
+    if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
+    store.names = std::move(moved);
+    store.namesRoom = room;
+    store.preparedNames = store.namesUsed;
+  }
+  if (needed <= store.preparedNames) return;
+  const std::size_t bytes =
+      std::min(stretchAfter(store.preparedNames, needed - store.preparedNames), store.namesRoom - store.preparedNames);
+  platform::prepareMemory(store.names.get() + store.preparedNames, bytes);
+  store.preparedNames += bytes;
 }
 
 // Puts the two fields' names after the rest, in room prepareNames made, and points the record
@@ -52,10 +82,12 @@ void reserveRecords(RecordStore& store, std::size_t count) {
   store.namesRoom = count * 2 * TextFieldWidth + 2 * TextFieldWidth;
   store.names.reset(new char[store.namesRoom]);
   store.namesUsed = 0;
+  store.preparedNames = 0;
 }
 
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town) {
+  prepareRecords(store, 1);
   prepareNames(store, 1);
   StoredRecord stored;
   stored.status = status;
@@ -65,6 +97,7 @@ void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumb
 }
 
 void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
+  prepareRecords(store, count);
   prepareNames(store, count);
   for (std::size_t k = 0; k < count; ++k, bytes += RecordSize) {
     StoredRecord stored;

@@ -28,6 +28,9 @@ struct RecordStore {
   std::unique_ptr<char[]> names;
   std::size_t namesUsed = 0;
   std::size_t namesRoom = 0;
+  // How many records and name bytes of the room have their pages (see appendRecord).
+  std::size_t preparedRecords = 0;
+  std::size_t preparedNames = 0;
 };
 
 // Reserves room for `count` records and their names, so that they are never moved as records
@@ -35,7 +38,8 @@ struct RecordStore {
 void reserveRecords(RecordStore& store, std::size_t count);
 
 // Appends the record whose fields are `sysop` and `town` as the 75 bytes of a record hold them
-// (36 bytes each, trailing blanks included).
+// (36 bytes each, trailing blanks included). The reserved room gets its pages a stretch at a
+// time ahead of what fills it, rather than one fault per page.
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town);
 void appendRecord(RecordStore& store, const NodeRecord& record);

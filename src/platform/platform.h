@@ -191,6 +191,11 @@ std::string systemReason();
 // Seconds from a fixed moment, never going back; for measuring the run.
 double monotonicSeconds();
 
+// Makes the whole pages of the memory [start, start + size) present and writable in one
+// request, so that filling them takes no page fault per page. Only a hint: where it cannot be
+// done the pages come one fault at a time when first written, as they would.
+void prepareMemory(void* start, std::size_t size);
+
 // The local date and time of day.
 struct LocalTime {
   int year = 0, month = 0, day = 0;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -441,6 +442,19 @@ void splitDirectory(const std::string& path, std::string& directory, std::string
     directory = path.substr(0, slash + 1);
     name = path.substr(slash + 1);
   }
+}
+
+void prepareMemory(void* start, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) / page * page;
+  // A kernel before Linux 5.14 refuses the request; the pages then fault in as they are written.
+  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)start;
+  (void)size;
+#endif
 }
 
 std::string systemReason() { return lastFailure != 0 ? std::strerror(lastFailure) : "unknown error"; }

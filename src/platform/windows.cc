@@ -748,6 +748,11 @@ void splitDirectory(const std::string& path, std::string& directory, std::string
 }
 
 // The pages come one fault at a time here; the hint is worth little on Windows.
+void prepareMemory(void* start, std::size_t size) {
+  (void)start;
+  (void)size;
+}
+
 std::string systemReason() {
   return lastFailure != 0 ? std::strerror(runtimeCode(lastFailure)) : "unknown error";
 }
