@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+#include <emmintrin.h>
+#endif
+
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
@@ -57,6 +61,35 @@ bool fitsName(std::string_view text, std::string_view name) {
     differ |= static_cast<unsigned char>((text[k] == '_' ? ' ' : text[k]) ^ name[k]);
   }
   return differ == 0;
+}
+
+bool fitsNameWithSlack(std::string_view text, std::string_view name) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  std::size_t length = std::min(text.size(), TextFieldWidth);
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
+  if (length != name.size()) return false;
+  // Sixteen bytes of each at a time, the text's underscores made blanks, the bytes that differ
+  // as the bits of a mask; only the bits of the name's own bytes count. Bytes 20 to 35 are the
+  // third sixteen, overlapping the second.
+  const __m128i underscores = _mm_set1_epi8('_');
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto differing = [&](std::size_t at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i underscore = _mm_cmpeq_epi8(bytes, underscores);
+    bytes = _mm_or_si128(_mm_andnot_si128(underscore, bytes), _mm_and_si128(underscore, blanks));
+    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored))) ^ 0xFFFFu;
+  };
+  auto below = [](std::size_t count) { return (1u << count) - 1u; };
+  static_assert(TextFieldWidth == 36);
+  if (length <= 16) return (differing(0) & below(length)) == 0;
+  if (differing(0) != 0) return false;
+  if (length <= 32) return (differing(16) & below(length - 16)) == 0;
+  if (differing(16) != 0) return false;
+  return (differing(20) >> 12 & below(length - 32)) == 0;
+#else
+  return fitsName(text, name);
+#endif
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }

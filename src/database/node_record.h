@@ -61,6 +61,10 @@ TextField fitName(std::string_view text);
 // found without making the field.
 bool fitsName(std::string_view text, std::string_view name);
 
+// The same, many bytes at a time: the 36 bytes from the start of `text` and of `name` may be read
+// (whatever their values past the names).
+bool fitsNameWithSlack(std::string_view text, std::string_view name);
+
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);
 // The same of the 36 bytes at `field`.

@@ -9,7 +9,7 @@
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
 
-#if defined(__SSE2__) && !defined(NETDELT_PLAIN_SCANS)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -19,7 +19,7 @@ namespace {
 void findCommas(EntrySplit& split, int wanted) {
   std::string_view line = split.line;
   std::size_t at = 0;
-#if defined(__SSE2__) && !defined(NETDELT_PLAIN_SCANS)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // The commas of the line's first 64 bytes (the fifth stands some 40 bytes in) as the bits of
   // one mask, taken from it lowest first: no branch depends on how the commas fall, which costs
   // far more than the compares. A line shorter than 64 bytes has its last 16 bytes compared

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#if defined(__SSE2__) && !defined(NETDELT_PLAIN_SCANS)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -14,7 +14,7 @@ constexpr char kLineFeed = 10;
 }  // namespace
 
 const char* findLineEnd(const char* from, const char* to) {
-#if defined(__SSE2__) && !defined(NETDELT_PLAIN_SCANS)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // Sixteen bytes at a time: a nodelist line is some 60 bytes long.
   const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
   const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
@@ -42,7 +42,7 @@ bool isLineEnd(const char* at) {
 LineStartScan scanLineStarts(const char* from, const char* to, char first, char second) {
   LineStartScan scan;
   const char* at = from;
-#if defined(__SSE2__) && !defined(NETDELT_PLAIN_SCANS)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // Each byte is looked at beside the one after it: a CR followed by a LF is no line end (the LF
   // is), and a line end is followed by the first byte of the next line. The line ends are counted
   // in sixteen byte-wide counters, added up every 63 rounds of 64 bytes, before one can overflow.

@@ -29,7 +29,7 @@ bool fill(LineSource& source, Place place) {
   source.position = 0;
   source.filled = 0;
   source.dataEnd = 0;
-  std::size_t got = readOrStop(source.file, source.buffer.data(), source.buffer.size(), place);
+  std::size_t got = readOrStop(source.file, source.buffer.data(), source.buffer.size() - kLineSlack, place);
   const void* mark = got > 0 ? std::memchr(source.buffer.data(), kEndOfData, got) : nullptr;
   source.filled = got;
   source.dataEnd = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - source.buffer.data()) : got;
@@ -104,7 +104,7 @@ bool beginsWith(std::string_view line, std::string_view key) {
 LineSource openLineSource(const std::string& name, Place place, std::size_t bufferSize) {
   LineSource source;
   source.file = openFileOrStop(name, platform::OpenMode::Read, place);
-  source.buffer.resize(bufferSize < 1 ? 1 : bufferSize);
+  source.buffer.resize((bufferSize < 1 ? 1 : bufferSize) + kLineSlack);
   return source;
 }
 

@@ -13,9 +13,13 @@
 #include "base/fatal_error.h"
 #include "base/file.h"
 
+// Bytes that may be read after the end of a line in hand that lies in the read buffer (see
+// lineHasSlack): the buffer is that much longer than its reads.
+inline constexpr std::size_t kLineSlack = 64;
+
 struct LineSource {
   File file;
-  std::vector<char> buffer;
+  std::vector<char> buffer;  // the reads' size, and kLineSlack more
   std::size_t position = 0;  // next unread byte in `buffer`
   std::size_t filled = 0;    // bytes of `buffer` holding data
   // Where the data in `buffer` ends: `filled`, or the first Ctrl-Z, looked for once per read.
@@ -59,6 +63,10 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 
 // The line in hand, empty until the first advance: good until the reader moves on.
 inline std::string_view lineInHand(const NodelistReader& reader) { return reader.source.held; }
+
+// True when kLineSlack bytes after the end of the line in hand may be read too (their values
+// are of no account): a field of the line can then be compared many bytes at a time.
+inline bool lineHasSlack(const NodelistReader& reader) { return reader.source.heldInBuffer; }
 
 // Makes the next line of the source the line in hand; error 62 when there is none.
 void advance(NodelistReader& reader, Place place);

@@ -29,7 +29,7 @@ struct Comparison {
 // One entry line of the section. The head is taken first and the names only after the node's
 // record has been found and its status change reported: a line whose names are missing stops
 // the run with that report line already written, as it always has.
-void compareEntry(Comparison& comparison, std::string_view line, std::int64_t lineNumber) {
+void compareEntry(Comparison& comparison, std::string_view line, std::int64_t lineNumber, bool slack) {
   const std::string& net = comparison.settings.net;
   EntrySplit split = splitEntry(line, lineNumber);
   EntryHead head = entryHead(split);
@@ -65,12 +65,17 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
 
   EntryNames names = entryNames(split);
   // The town line shows the new sysop: the record takes each change as it is reported.
-  if (!fitsName(names.sysop, sysopOf(records, *found))) {
+  // The stored names may be read 36 bytes from their start (the record store's names); the
+  // entry's when the line has slack after it.
+  auto fits = [slack](std::string_view text, std::string_view name) {
+    return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
+  };
+  if (!fits(names.sysop, sysopOf(records, *found))) {
     TextField sysop = fitName(names.sysop);
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
   }
-  if (!fitsName(names.town, townOf(records, *found))) {
+  if (!fits(names.town, townOf(records, *found))) {
     TextField town = fitName(names.town);
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
     setTown(records, *found, town);
@@ -142,7 +147,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   Comparison comparison{report, settings, std::move(index), std::move(data.records)};
 
   while (!atSectionEnd(reader)) {
-    compareEntry(comparison, lineInHand(reader), reader.lineNumber);
+    compareEntry(comparison, lineInHand(reader), reader.lineNumber, lineHasSlack(reader));
     advanceInSection(reader, Place::RunComparison);
     watchSectionLine(watch, reader);
   }
