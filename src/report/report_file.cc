@@ -21,7 +21,7 @@ constexpr std::size_t kRecordLineRoom = 8 + 3 * TextFieldWidth + 64 + TextFieldW
 
 // "net/number " as each node line begins: the number as the record holds it. Makes room for the
 // rest of a record's line too, which the names then take without a look at the room.
-void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
+[[gnu::always_inline]] inline void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
   if (out.capacity - out.used < net.size() + kRecordLineRoom) growTextBuffer(out, net.size() + kRecordLineRoom);
   appendText(out, net);
   char* at = out.buffer.get() + out.used;
@@ -44,7 +44,7 @@ void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
 
 // A name of a RecordView (or a field's view) in a copy of a fixed size: its 36 bytes may be read,
 // and the room after it is there (putNode or putEntryNumber made it).
-void putName(TextWriter& out, std::string_view name) {
+[[gnu::always_inline]] inline void putName(TextWriter& out, std::string_view name) {
   std::memcpy(out.buffer.get() + out.used, name.data(), TextFieldWidth);
   out.used += name.size();
 }
@@ -59,8 +59,11 @@ void putEntryNumber(TextWriter& out, const std::string& net, std::string_view nu
   appendText(out, " ");
 }
 
-// "sysop, town" and the closing words, the names without their trailing blanks.
-void putNames(TextWriter& out, std::string_view sysop, std::string_view town, std::string_view closing) {
+// "sysop, town" and the closing words, the names without their trailing blanks. Put into each
+// line's own function (as are putNode and putName), so that the copy of the closing words is one
+// of a known size: a few moves instead of a call, for each of a report's lines.
+[[gnu::always_inline]] inline void putNames(TextWriter& out, std::string_view sysop, std::string_view town,
+                                            std::string_view closing) {
   putName(out, sysop);
   appendText(out, ", ");
   putName(out, town);

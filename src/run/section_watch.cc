@@ -23,7 +23,7 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
   std::string_view line = lineInHand(reader);
   std::size_t first = line.find(',');
   std::size_t second = line.find(',', first + 1);
-  std::string hostNet(line.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
+  std::string hostNet(line.substr(first + 1, second == std::string_view::npos ? second : second - first - 1));
   if (hostNet == watch.settings.net) return;
   warn("the Host line of " + watch.sourceName + " is net " + hostNet + "'s, not net " + watch.settings.net +
        "'s of " + netText(watch.settings) + ": its nodes are read as net " + watch.settings.net + "'s");
