@@ -156,6 +156,8 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
 
   sweepUnmatched(comparison);
   warnOfAnotherNet(comparison);
+  // The index is done with: its few hundred KB go back before the new data file's piece is made.
+  comparison.index = NodeIndex();
   if (changesNothing(comparison, data)) {
     finishReport(report, settings.net);
     putInPlace(report, nullptr, data);
