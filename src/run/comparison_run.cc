@@ -48,7 +48,9 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     record.sysop = fitName(names.sysop);
     appendRecord(comparison.records, record);
     ++comparison.newNodes;
-    writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
+    // The line shows the names as the store keeps them: measured once, when appended.
+    writeReportLine(comparison.report, ReportLineKind::NewNode, net,
+                    viewOf(comparison.records, comparison.records.records.size() - 1));
     return;
   }
 

@@ -36,7 +36,8 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
     appendRecord(records, record);
-    writeReportLine(report, ReportLineKind::Added, settings.net, record);
+    // The line shows the names as the store keeps them: measured once, when appended.
+    writeReportLine(report, ReportLineKind::Added, settings.net, viewOf(records, records.records.size() - 1));
     advanceInSection(reader, place);
     watchSectionLine(watch, reader);
   }
