@@ -1,6 +1,7 @@
 #include "database/node_record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
@@ -102,7 +103,13 @@ std::string_view fieldView(const char* field) {
   while (length >= 8) {
     std::uint64_t word;
     std::memcpy(&word, field + length - 8, 8);
-    if (word != kEightBlanks) break;
+    // In the first word from the end that is not all blanks, the bytes that are not blanks are
+    // the ones not zero once the blanks are taken out; the last of them ends the name.
+    const std::uint64_t kept = word ^ kEightBlanks;
+    if (kept != 0) {
+      const int after = std::endian::native == std::endian::little ? std::countl_zero(kept) : std::countr_zero(kept);
+      return std::string_view(field, length - static_cast<std::size_t>(after / 8));
+    }
     length -= 8;
   }
   while (length > 0 && field[length - 1] == ' ') --length;
