@@ -38,11 +38,11 @@ bool isLineEnd(const char* at) {
 }
 
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-// The part of scanLineStarts that goes 64 bytes a round: adds the line ends it passes to `scan`
+// The part of scanLineStarts that goes 128 bytes a round: adds the line ends it passes to `scan`
 // and gives where it stopped, at the round that holds a wanted line or too near `to` for a
 // round. Each byte is looked at beside the one after it: a CR followed by a LF is no line end
 // (the LF is), and a line end is followed by the first byte of the next line. The line ends are
-// counted in sixteen byte-wide counters, added up every 63 rounds, before one can overflow.
+// counted in sixteen byte-wide counters, added up every 31 rounds, before one can overflow.
 // Where lines begin is asked only for the rare line that begins with a byte asked for: the loop
 // has no branch that depends on where lines end. With one byte asked for (`kOneByte`: `first` is
 // `second`), each sixteen bytes are compared with it once.
@@ -70,18 +70,18 @@ const char* scanRounds(const char* at, const char* to, char first, char second, 
   };
   __m128i counters = zero;
   int rounds = 0;
-  for (; to - at >= 64; at += 64) {
-    __m128i wanted0, wanted1, wanted2, wanted3;
-    __m128i ends0 = lineEnds(at, wanted0);
-    __m128i ends1 = lineEnds(at + 16, wanted1);
-    __m128i ends2 = lineEnds(at + 32, wanted2);
-    __m128i ends3 = lineEnds(at + 48, wanted3);
+  for (; to - at >= 128; at += 128) {
+    __m128i wanted[8], ends[8];
+    for (int block = 0; block < 8; ++block) ends[block] = lineEnds(at + 16 * block, wanted[block]);
     // The round with a wanted line is done byte by byte after.
-    __m128i wanted = _mm_or_si128(_mm_or_si128(wanted0, wanted1), _mm_or_si128(wanted2, wanted3));
-    if (_mm_movemask_epi8(wanted) != 0) break;
-    // A line end is -1 in its byte: a round adds at most 4 to a counter.
-    counters = _mm_sub_epi8(counters, _mm_add_epi8(_mm_add_epi8(ends0, ends1), _mm_add_epi8(ends2, ends3)));
-    if (++rounds == 63) {
+    __m128i anyWanted = wanted[0];
+    for (int block = 1; block < 8; ++block) anyWanted = _mm_or_si128(anyWanted, wanted[block]);
+    if (_mm_movemask_epi8(anyWanted) != 0) break;
+    // A line end is -1 in its byte: a round adds at most 8 to a counter.
+    __m128i sum = ends[0];
+    for (int block = 1; block < 8; ++block) sum = _mm_add_epi8(sum, ends[block]);
+    counters = _mm_sub_epi8(counters, sum);
+    if (++rounds == 31) {
       scan.lineEnds += total(counters);
       counters = zero;
       rounds = 0;
