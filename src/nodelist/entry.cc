@@ -58,9 +58,10 @@ EntrySplit splitUpTo(std::string_view line, int commas) {
   return split;
 }
 
-// The text between comma `k` and comma `k + 1` (counted from 0).
+// The text between comma `k` and comma `k + 1` (counted from 0). Both stand in the line, so
+// the view needs no check of where it begins.
 std::string_view field(const EntrySplit& split, int k) {
-  return split.line.substr(split.comma[k] + 1, split.comma[k + 1] - split.comma[k] - 1);
+  return std::string_view(split.line.data() + split.comma[k] + 1, split.comma[k + 1] - split.comma[k] - 1);
 }
 
 }  // namespace
