@@ -11,9 +11,6 @@
 
 namespace {
 
-// Past this many buffered bytes a text line goes to the file.
-constexpr std::size_t kTextBufferSize = 64 * 1024;
-
 void check(int result, Place place, const std::string& name) {
   if (result != 0) fatalFileError(result, place, name);
 }
@@ -187,7 +184,7 @@ TextWriter::~TextWriter() {
 void growTextBuffer(TextWriter& writer, std::size_t size) {
   // The first line brings the usual size, room for a line past the flushing point included; a
   // longer line gets what it needs, in one step.
-  std::size_t capacity = std::max({writer.used + size, 2 * writer.capacity, kTextBufferSize + 4096});
+  std::size_t capacity = std::max({writer.used + size, 2 * writer.capacity, kTextPieceSize + 4096});
   std::unique_ptr<char[]> grown(new char[capacity]);
   if (writer.used > 0) std::memcpy(grown.get(), writer.buffer.get(), writer.used);
   writer.buffer = std::move(grown);
@@ -207,13 +204,8 @@ void appendNumber(TextWriter& writer, std::int32_t number) {
   writer.used += static_cast<std::size_t>(std::to_chars(start, start + kMost, number).ptr - start);
 }
 
-namespace {
-
-// Hands the buffer's whole 64 KB pieces to the file and keeps the rest, less than a piece, for
-// the next lines: a file written in whole pieces reaches the disk faster at its sync than one
-// written in pieces of odd lengths.
 void flushWholePieces(TextWriter& writer, Place place) {
-  const std::size_t whole = writer.used / kTextBufferSize * kTextBufferSize;
+  const std::size_t whole = writer.used / kTextPieceSize * kTextPieceSize;
   int result = platform::writeFile(writer.file.handle, writer.buffer.get(), whole);
   if (result == 0) {
     // The pieces go to the disk while the run writes the next ones.
@@ -227,12 +219,6 @@ void flushWholePieces(TextWriter& writer, Place place) {
   check(result, place, writer.file.name);
 }
 
-}  // namespace
-
-void endTextLine(TextWriter& writer, Place place) {
-  appendText(writer, "\r\n");
-  if (writer.used >= kTextBufferSize) flushWholePieces(writer, place);
-}
 
 void flushText(TextWriter& writer, Place place) {
   if (writer.used == 0) return;

@@ -139,8 +139,20 @@ inline void appendText(TextWriter& writer, std::string_view text) {
 }
 void appendNumber(TextWriter& writer, std::int32_t number);
 
-// Ends the line put together with CR LF (as writeTextLine ends its line).
-void endTextLine(TextWriter& writer, Place place);
+// The size of the pieces a TextWriter hands to its file: past it, a line's end hands them over.
+inline constexpr std::size_t kTextPieceSize = 64 * 1024;
+
+// Hands the buffer's whole pieces to the file and keeps the rest, less than a piece, for the next
+// lines: a file written in whole pieces reaches the disk faster at its sync than one written in
+// pieces of odd lengths.
+void flushWholePieces(TextWriter& writer, Place place);
+
+// Ends the line put together with CR LF (as writeTextLine ends its line). In line: a report
+// ends a line for every node it tells of.
+inline void endTextLine(TextWriter& writer, Place place) {
+  appendText(writer, "\r\n");
+  if (writer.used >= kTextPieceSize) flushWholePieces(writer, place);
+}
 
 // Hands everything buffered to the file.
 void flushText(TextWriter& writer, Place place);
