@@ -26,7 +26,8 @@ struct LineSource {
   std::size_t dataEnd = 0;
   bool endMarkFound = false;  // a Ctrl-Z stands at `dataEnd`: nothing after it is read
   // The line in hand of a NodelistReader: where it lies whole in `buffer`, a view of it there
-  // (no copy); else, and before the buffer is read into again, in `heldCopy`.
+  // (no copy); else, and before the buffer is read into again, in `heldCopy`. So a source is
+  // moved only before its first line (a short copy moves with the string that holds it).
   std::string_view held;
   bool heldInBuffer = false;
   std::string heldCopy;
