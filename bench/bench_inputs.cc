@@ -218,6 +218,18 @@ std::string makeSection(SectionKind kind, int entries) {
         addWantedNode(out, node, wanted.seed, wanted.downFirst, false, false);
       }
       break;
+    case SectionKind::ChangedReversed: {
+      const std::string changed = makeSection(SectionKind::Changed, entries);
+      // Its node lines, between the Host line and the ";" line, last first.
+      const std::size_t first = changed.find("\r\n") + 2;
+      const std::size_t end = changed.size() - 3;
+      for (std::size_t lineEnd = end; lineEnd > first;) {
+        const std::size_t lineStart = changed.rfind("\r\n", lineEnd - 3) + 2;
+        out.append(changed, lineStart, lineEnd - lineStart);
+        lineEnd = lineStart;
+      }
+      break;
+    }
   }
   out += ";\r\n";
   return out;

@@ -16,6 +16,7 @@ enum class SectionKind {
   AllGone,  // the Host line alone: every other node is swept
   AllNew,   // the Host and nodes N..2N-2: no stored node other than the Host is met
   Reversed, // the first edition's node lines in reverse order of the records
+  ChangedReversed,  // the Changed edition's node lines in reverse order (the Host stays first)
 };
 
 // The nets around the wanted one: every zone and net before it and after it in the file, the

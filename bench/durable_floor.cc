@@ -1,12 +1,13 @@
 // durable_floor: the least a run can do and still leave its changes safe on the disk. It reads
-// its inputs to the end as cat does, then writes each output as a new file of the given size,
-// syncs it, renames it over the output's name and syncs the directory once.
+// its inputs to the end as cat does, then writes each output as a new file of the given size and
+// syncs it; then, one output after the other in the order given, renames it over the output's
+// name and syncs the directory, so that each rename is on the disk before the next is made.
 //
 //   durable_floor [--write=NAME:BYTES]... INPUT...
 //
 // netdelt_bench times it beside each netdelt run: the inputs are the nodelist and the data file,
-// the outputs the new data file and the report, or the report alone when the run changed no byte
-// of the data file. It is kept to the C library, as cat is, so that its start costs what a small
+// the outputs the report and then the new data file (the order in which netdelt puts them in
+// place), or the report alone when the run changed no byte of the data file. It is kept to the C library, as cat is, so that its start costs what a small
 // program's start costs.
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,11 +103,10 @@ int main(int argc, char** argv) {
   // What is written is of no account to the disk, only how much: the buffer's bytes will do.
   std::memset(buffer, 'x', sizeof buffer);
   for (int k = 0; k < outputCount; ++k) writeAndSync(outputs[k]);
+  // A rename is safe only once the directory that records it is on the disk; the report's is,
+  // before the data file takes its new name.
   for (int k = 0; k < outputCount; ++k) {
     if (rename(outputs[k].temporary, outputs[k].name) != 0) fail("cannot rename over", outputs[k].name);
-  }
-  if (outputCount > 0) {
-    // The renames are safe only once the directory that records them is on the disk.
     int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory < 0 || fsync(directory) != 0) fail("cannot sync", "the directory");
     close(directory);

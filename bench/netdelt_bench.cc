@@ -1,9 +1,11 @@
 // netdelt_bench: times whole runs of the netdelt program on generated nodelists and sets each
 // time beside three others on the same inputs: the durable floor (durable_floor: read the inputs,
 // write the changed files' sizes, sync, rename, sync the directory), the cat floor (cat, cp and
-// head read and write the same bytes, with no sync) and GNU diff of the net's two sections.
+// head read and write the same bytes, with no sync) and GNU diff of the net's two sections, and
+// counts the instructions of one run of each under callgrind (when valgrind is there), per entry
+// of the net.
 //
-//   netdelt_bench [--runs=R] [--sizes=3000,32767] [--scratch=DIR] [--keep] [netdelt ...]
+//   netdelt_bench [--runs=R] [--sizes=3000,32767] [--scratch=DIR] [--keep] [--no-callgrind] [netdelt ...]
 //
 // Every round of a cell runs each of them once, one after the other, so that the load of the
 // machine falls on all of them alike; with more than one program (two builds, say), each is
@@ -36,6 +38,7 @@ struct Options {
   std::vector<int> sizes = {3000, 32767};
   std::string scratch;
   bool keep = false;
+  bool callgrind = true;
 };
 
 // Which nets stand around the wanted one in the nodelist.
@@ -49,23 +52,33 @@ struct CaseSpec {
   SectionKind section;
   bool firstBuild;  // no data file: the run builds it; otherwise it compares with the first edition's
   Layout layout;
+  // The bars at N = 32767: time / durable floor, and instructions per entry (0: none).
+  double floorBar;
+  double instructionBar;
 };
 
 const CaseSpec kCases[] = {
-    {"build", SectionKind::First, true, Layout::Usual},
-    {"changed", SectionKind::Changed, false, Layout::Usual},
-    {"gone", SectionKind::AllGone, false, Layout::Usual},
-    {"new", SectionKind::AllNew, false, Layout::Usual},
-    {"reverse", SectionKind::Reversed, false, Layout::Usual},
-    {"unchanged", SectionKind::First, false, Layout::Usual},
-    {"long", SectionKind::Changed, false, Layout::LongList},
+    {"build", SectionKind::First, true, Layout::Usual, 1.5, 0},
+    {"changed", SectionKind::Changed, false, Layout::Usual, 1.3, 450},
+    {"gone", SectionKind::AllGone, false, Layout::Usual, 1.3, 0},
+    {"new", SectionKind::AllNew, false, Layout::Usual, 1.4, 900},
+    {"changed-reversed", SectionKind::ChangedReversed, false, Layout::Usual, 1.3, 0},
+    {"reverse", SectionKind::Reversed, false, Layout::Usual, 1.8, 0},
+    {"unchanged", SectionKind::First, false, Layout::Usual, 1.8, 400},
+    {"long", SectionKind::Changed, false, Layout::LongList, 1.4, 0},
 };
+
+// The 10% change against diff, and the peak memory of any case.
+constexpr double kDiffBar = 0.6;
+constexpr long kPeakKilobytesBar = 5 * 1024;
+constexpr double kGrowthBar = 12;
 
 struct Spread {
   double median = 0, low = 0, high = 0;
 };
 
 struct CaseResult {
+  const CaseSpec* spec = nullptr;
   std::string name;
   int entries = 0;
   int program = 0;  // index into Options::programs
@@ -74,6 +87,7 @@ struct CaseResult {
   long long nodelistBytes = 0, dataBytes = 0, reportBytes = 0;
   bool dataChanged = true;  // the run left other data file bytes than it found (or built one)
   unsigned long long dataDigest = 0, reportDigest = 0;
+  long long instructions = 0;  // of one whole run under callgrind; 0 when not counted
 };
 
 Spread spreadOf(std::vector<double> values) {
@@ -140,9 +154,12 @@ Options parseOptions(int argc, char** argv) {
       options.scratch = argument.substr(10);
     } else if (argument == "--keep") {
       options.keep = true;
+    } else if (argument == "--no-callgrind") {
+      options.callgrind = false;
     } else if (argument.rfind("--", 0) == 0) {
       fail("unknown option " + argument +
-           "\nusage: netdelt_bench [--runs=R] [--sizes=3000,32767] [--scratch=DIR] [--keep] [netdelt ...]");
+           "\nusage: netdelt_bench [--runs=R] [--sizes=3000,32767] [--scratch=DIR] [--keep] [--no-callgrind] "
+           "[netdelt ...]");
     } else {
       options.programs.push_back(argument);
     }
@@ -188,8 +205,8 @@ struct CaseRunner {
   // directory, over the same old files.
   double runDurableFloor(bool dataChanged, long long dataBytes, long long reportBytes) const {
     std::vector<std::string> arguments = {DURABLE_FLOOR_BINARY};
-    if (dataChanged) arguments.push_back("--write=netdelt.dat:" + std::to_string(dataBytes));
     arguments.push_back("--write=netdelt.txt:" + std::to_string(reportBytes));
+    if (dataChanged) arguments.push_back("--write=netdelt.dat:" + std::to_string(dataBytes));
     arguments.push_back("NODELIST.001");
     if (!baseData.empty()) arguments.push_back("netdelt.dat");
     ProcessRun run = runProcess(arguments, directory, "/dev/null", path("floor.err"));
@@ -215,6 +232,17 @@ struct CaseRunner {
       seconds += run.seconds;
     }
     return seconds;
+  }
+
+  // The instructions of one whole run under callgrind (the program, its start and its system
+  // calls' user side), from the "Collected" line valgrind writes to standard error.
+  long long countInstructions(const std::string& program) const {
+    ProcessRun run = runProcess({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program, argument},
+                                directory, path("console.out"), path("callgrind.err"));
+    std::string log = readWholeFile(path("callgrind.err"));
+    std::size_t at = log.find("Collected : ");
+    if (run.exitStatus != 0 || at == std::string::npos) fail("callgrind failed in " + directory + ": " + log);
+    return std::atoll(log.c_str() + at + 12);
   }
 
   // diff old.section new.section > diff.out: a user's other way to see what changed.
@@ -265,6 +293,7 @@ std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shap
   std::vector<CaseResult> results(options.programs.size());
   for (std::size_t k = 0; k < options.programs.size(); ++k) {
     CaseResult& result = results[k];
+    result.spec = &shape;
     result.name = shape.name;
     result.entries = entries;
     result.program = static_cast<int>(k);
@@ -278,6 +307,14 @@ std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shap
     result.dataDigest = digestOf(data);
     result.reportDigest = digestOf(reportBody(report));
     result.dataChanged = runner.baseData.empty() || result.dataDigest != baseDigest;
+    if (options.callgrind) {
+      runner.prepare();
+      result.instructions = runner.countInstructions(options.programs[k]);
+      if (digestOf(readWholeFile(runner.path("netdelt.dat"))) != result.dataDigest ||
+          digestOf(reportBody(readWholeFile(runner.path("netdelt.txt")))) != result.reportDigest) {
+        fail("outputs differ under callgrind of " + options.programs[k] + " in " + runner.directory);
+      }
+    }
   }
   // The floors write what the first program wrote.
   const CaseResult& model = results[0];
@@ -332,6 +369,10 @@ const CaseResult* find(const std::vector<CaseResult>& results, const std::string
 
 double megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
 
+double perEntry(const CaseResult& result) {
+  return static_cast<double>(result.instructions) / static_cast<double>(result.entries);
+}
+
 // time(N = 32767) / time(N = 3000) of the same case and program; 0 when either is missing.
 double growthOf(const std::vector<CaseResult>& results, const CaseResult& result) {
   const CaseResult* smaller = find(results, result.name, 3000, result.program);
@@ -350,40 +391,44 @@ void printTable(const std::vector<CaseResult>& results, const Options& options) 
     }
     std::printf("\n");
   }
-  std::printf("%-9s %6s %s%9s %9s %9s %9s %9s %9s %9s %8s %7s  %s\n", "case", "N", several ? "prog " : "",
-              "time ms", "durable", "cat", "diff", "time /", "time /", "time /", "peak MB", "growth", "floor writes");
-  std::printf("%-9s %6s %s%9s %9s %9s %9s %9s %9s %9s %8s %7s\n", "", "", several ? "     " : "", "", "floor ms",
-              "floor ms", "ms", "durable", "cat", "diff", "", "");
+  std::printf("%-16s %6s %s%9s %9s %9s %9s %9s %9s %9s %8s %7s %12s  %s\n", "case", "N", several ? "prog " : "",
+              "time ms", "durable", "cat", "diff", "time /", "time /", "time /", "peak MB", "growth", "instructions",
+              "floor writes");
+  std::printf("%-16s %6s %s%9s %9s %9s %9s %9s %9s %9s %8s %7s %12s\n", "", "", several ? "     " : "", "", "floor ms",
+              "floor ms", "ms", "durable", "cat", "diff", "", "", "per entry");
   for (const CaseResult& result : results) {
     double growth = growthOf(results, result);
     char growthText[16] = "";
     if (growth > 0) std::snprintf(growthText, sizeof growthText, "%.1f", growth);
-    std::printf("%-9s %6d %s%9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.1f %7s  %s\n", result.name.c_str(),
+    char instructionText[24] = "";
+    if (result.instructions > 0) std::snprintf(instructionText, sizeof instructionText, "%.0f", perEntry(result));
+    std::printf("%-16s %6d %s%9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %8.1f %7s %12s  %s\n", result.name.c_str(),
                 result.entries, programColumn(result).c_str(), result.time.median * 1e3,
                 result.durableFloor.median * 1e3, result.catFloor.median * 1e3, result.diff.median * 1e3,
                 result.time.median / result.durableFloor.median, result.time.median / result.catFloor.median,
                 result.time.median / result.diff.median, megabytes(result.peakKilobytes), growthText,
-                result.dataChanged ? "data file and report" : "report only");
+                instructionText, result.dataChanged ? "data file and report" : "report only");
   }
   std::printf(
       "\nMedians of %d rounds; every round runs each netdelt, the durable floor, the cat floor and diff once.\n",
       options.runs);
-  std::printf("growth = time(N=32767) / time(N=3000).\n\n");
+  std::printf("growth = time(N=32767) / time(N=3000). instructions per entry: callgrind's count of one whole run,\n"
+              "divided by the entries of the net (N).\n\n");
 
-  std::printf("%-9s %6s %s%-24s %-24s %-24s %-24s\n", "case", "N", several ? "prog " : "",
+  std::printf("%-16s %6s %s%-24s %-24s %-24s %-24s\n", "case", "N", several ? "prog " : "",
               "time ms median (min-max)", "durable floor ms", "cat floor ms", "diff ms");
   for (const CaseResult& result : results) {
-    std::printf("%-9s %6d %s%-24s %-24s %-24s %-24s\n", result.name.c_str(), result.entries,
+    std::printf("%-16s %6d %s%-24s %-24s %-24s %-24s\n", result.name.c_str(), result.entries,
                 programColumn(result).c_str(), milliseconds(result.time).c_str(),
                 milliseconds(result.durableFloor).c_str(), milliseconds(result.catFloor).c_str(),
                 milliseconds(result.diff).c_str());
   }
   std::printf("\n");
 
-  std::printf("%-9s %6s %s%14s %12s %12s  %-16s %-16s\n", "case", "N", several ? "prog " : "", "nodelist bytes",
+  std::printf("%-16s %6s %s%14s %12s %12s  %-16s %-16s\n", "case", "N", several ? "prog " : "", "nodelist bytes",
               "data bytes", "report bytes", "data digest", "report digest");
   for (const CaseResult& result : results) {
-    std::printf("%-9s %6d %s%14lld %12lld %12lld  %016llx %016llx\n", result.name.c_str(), result.entries,
+    std::printf("%-16s %6d %s%14lld %12lld %12lld  %016llx %016llx\n", result.name.c_str(), result.entries,
                 programColumn(result).c_str(), result.nodelistBytes, result.dataBytes, result.reportBytes,
                 result.dataDigest, result.reportDigest);
   }
@@ -402,29 +447,35 @@ void printTable(const std::vector<CaseResult>& results, const Options& options) 
   }
   std::printf("\n");
 
-  // At most 1.3 times the durable floor where the data file changes, 1.5 where only the report
-  // is written; the 10% change no slower than diff; 6 MB; growth 12.
+  // Each case's bar against the durable floor and, for three cases, of instructions per entry;
+  // the 10% change against diff; the peak memory; growth.
   std::printf("The bars at N = 32767:%s\n", find(results, "changed", 32767, 0) ? "" : " (not measured in this run)");
   for (const CaseResult& result : results) {
     if (result.entries != 32767) continue;
-    double limit = result.dataChanged ? 1.3 : 1.5;
+    const CaseSpec& spec = *result.spec;
     double ratio = result.time.median / result.durableFloor.median;
-    bool met = ratio <= limit && result.peakKilobytes <= 6 * 1024;
+    bool met = ratio <= spec.floorBar && result.peakKilobytes <= kPeakKilobytesBar;
     double growth = growthOf(results, result);
-    if (growth > 0) met = met && growth <= 12;
-    std::string diffPart;
+    if (growth > 0) met = met && growth <= kGrowthBar;
+    std::string extra;
+    char text[64];
     if (result.name == "changed") {
       double diffRatio = result.time.median / result.diff.median;
-      met = met && diffRatio <= 1.0;
-      char text[48];
-      std::snprintf(text, sizeof text, "  time/diff %.2f (<= 1.0)", diffRatio);
-      diffPart = text;
+      met = met && diffRatio <= kDiffBar;
+      std::snprintf(text, sizeof text, "  time/diff %.2f (<= %.1f)", diffRatio, kDiffBar);
+      extra += text;
+    }
+    if (spec.instructionBar > 0 && result.instructions > 0) {
+      met = met && perEntry(result) <= spec.instructionBar;
+      std::snprintf(text, sizeof text, "  instructions/entry %.0f (<= %.0f)", perEntry(result), spec.instructionBar);
+      extra += text;
     }
     char growthText[32] = "n/a";
-    if (growth > 0) std::snprintf(growthText, sizeof growthText, "%.1f (<= 12)", growth);
+    if (growth > 0) std::snprintf(growthText, sizeof growthText, "%.1f (<= %.0f)", growth, kGrowthBar);
     if (several) std::printf("  program %d", result.program + 1);
-    std::printf("  %-9s time/durable %5.2f (<= %.1f)  peak %4.1f MB (<= 6)  growth %s%s  %s\n", result.name.c_str(),
-                ratio, limit, megabytes(result.peakKilobytes), growthText, diffPart.c_str(), met ? "met" : "NOT MET");
+    std::printf("  %-16s time/durable %5.2f (<= %.1f)  peak %4.1f MB (<= %.0f)  growth %s%s  %s\n",
+                result.name.c_str(), ratio, spec.floorBar, megabytes(result.peakKilobytes),
+                megabytes(kPeakKilobytesBar), growthText, extra.c_str(), met ? "met" : "NOT MET");
   }
 }
 
@@ -445,6 +496,10 @@ int main(int argc, char** argv) {
   } else {
     scratch = absolutePath(scratch);
     makeDirectory(scratch);
+  }
+  if (options.callgrind && runProcess({"valgrind", "--version"}, ".").exitStatus != 0) {
+    std::printf("valgrind is not there: no instruction counts\n");
+    options.callgrind = false;
   }
   for (const std::string& program : options.programs) std::printf("netdelt: %s\n", program.c_str());
   std::printf("scratch: %s\n\n", scratch.c_str());

@@ -112,13 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (;;) {
         advanceToLineBeginning(reader, key, otherKey, Place::OpenNodelistReader);
         FUZZ_CHECK(reader.lineNumber >= 1 && reader.lineNumber <= static_cast<std::int64_t>(lines.size()), data, size);
-        FUZZ_CHECK(reader.currentLine == lines[static_cast<std::size_t>(reader.lineNumber - 1)], data, size);
+        FUZZ_CHECK(lineInHand(reader) == lines[static_cast<std::size_t>(reader.lineNumber - 1)], data, size);
         numbers.push_back(reader.lineNumber);
       }
     } catch (const FatalError& error) {
       FUZZ_CHECK(error.number == errors::UnexpectedEnd, data, size);
       FUZZ_CHECK(reader.lineNumber == static_cast<std::int64_t>(lines.size()), data, size);
-      FUZZ_CHECK(reader.currentLine.empty(), data, size);
+      FUZZ_CHECK(lineInHand(reader).empty(), data, size);
       seekStopped = true;
     }
     closeNodelistReader(reader, Place::OpenNodelistReader);

@@ -30,7 +30,7 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-bool beginsWith(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
+bool beginsWith(std::string_view line, std::string_view key) { return line.substr(0, key.size()) == key; }
 
 // Takes each step with `seek`, noting where the reader stands after it, or how it stopped.
 template <typename Seek>
@@ -40,13 +40,13 @@ Outcome seekWith(const std::string& path, const std::vector<SeekStep>& steps, st
   try {
     for (const SeekStep& step : steps) {
       seek(reader, step);
-      outcome.lines.push_back(reader.currentLine);
+      outcome.lines.emplace_back(lineInHand(reader));
       outcome.lineNumbers.push_back(reader.lineNumber);
     }
   } catch (const FatalError& error) {
     outcome.error = error.number;
     outcome.lineNumberAtError = reader.lineNumber;
-    outcome.lineAtError = reader.currentLine;
+    outcome.lineAtError = lineInHand(reader);
   }
   outcome.checkNumber = reader.checkNumber;
   return outcome;
@@ -56,8 +56,8 @@ Outcome seekByLines(const std::string& path, const std::vector<SeekStep>& steps)
   return seekWith(path, steps, 64 * 1024, [](NodelistReader& reader, const SeekStep& step) {
     do {
       advance(reader, Place::OpenNodelistReader);
-    } while (!beginsWith(reader.currentLine, step.key) &&
-             (step.otherKey.empty() || !beginsWith(reader.currentLine, step.otherKey)));
+    } while (!beginsWith(lineInHand(reader), step.key) &&
+             (step.otherKey.empty() || !beginsWith(lineInHand(reader), step.otherKey)));
   });
 }
 

@@ -62,7 +62,7 @@ std::vector<std::string> fieldTexts() {
   std::vector<std::string> texts = {"", "a", "_", " ", "a_", "a ", "_a", " a", "__", "a_b", "a b"};
   std::mt19937 random(7);
   const std::string letters = "ab_ \x84";
-  for (std::size_t length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 35u, 36u, 37u, 44u}) {
+  for (std::size_t length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 35u, 36u, 37u, 44u}) {
     for (int k = 0; k < 12; ++k) {
       std::string text;
       for (std::size_t c = 0; c < length; ++c) text += letters[random() % letters.size()];
@@ -77,8 +77,18 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
   for (const std::string& named : texts) {
     const TextField field = fitName(named);
     const std::string name(fieldView(field));
+    // The fast form reads 36 bytes of each: the name's field, and the text followed by bytes
+    // that would match a name running on (blanks, underscores, letters).
+    const std::string_view stored = fieldView(field);
     for (const std::string& text : texts) {
-      EXPECT_EQ(fitsName(text, name), fitName(text) == field) << "text \"" << text << "\", name \"" << name << "\"";
+      const bool fits = fitName(text) == field;
+      EXPECT_EQ(fitsName(text, name), fits) << "text \"" << text << "\", name \"" << name << "\"";
+      for (const char* slack : {"____________________________________", "                                    ",
+                                "abababababababababababababababababab"}) {
+        const std::string padded = text + slack;
+        EXPECT_EQ(fitsNameWithSlack(std::string_view(padded.data(), text.size()), stored), fits)
+            << "text \"" << text << "\", name \"" << name << "\", slack '" << slack[0] << "'";
+      }
     }
   }
 }

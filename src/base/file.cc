@@ -11,9 +11,6 @@
 
 namespace {
 
-// Past this many buffered bytes a text line goes to the file.
-constexpr std::size_t kTextBufferSize = 64 * 1024;
-
 void check(int result, Place place, const std::string& name) {
   if (result != 0) fatalFileError(result, place, name);
 }
@@ -77,6 +74,10 @@ std::uint64_t fileSizeOrStop(const File& file, Place place) {
 
 void syncFileOrStop(const File& file, Place place) {
   check(platform::syncFile(file.handle), place, file.name);
+}
+
+void startWriteBack(const File& file, std::uint64_t offset, std::size_t size) {
+  platform::startWriteBack(file.handle, offset, size);
 }
 
 std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place) {
@@ -177,7 +178,8 @@ TextWriter::TextWriter(TextWriter&& other) noexcept
     : file(std::move(other.file)),
       buffer(std::move(other.buffer)),
       capacity(std::exchange(other.capacity, 0)),
-      used(std::exchange(other.used, 0)) {}
+      used(std::exchange(other.used, 0)),
+      written(std::exchange(other.written, 0)) {}
 
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {
@@ -185,6 +187,7 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
     buffer = std::move(other.buffer);
     capacity = std::exchange(other.capacity, 0);
     used = std::exchange(other.used, 0);
+    written = std::exchange(other.written, 0);
   }
   return *this;
 }
@@ -192,7 +195,7 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
 void growTextBuffer(TextWriter& writer, std::size_t size) {
   // The first line brings the usual size, room for a line past the flushing point included; a
   // longer line gets what it needs, in one step.
-  std::size_t capacity = std::max({writer.used + size, 2 * writer.capacity, kTextBufferSize + 4096});
+  std::size_t capacity = std::max({writer.used + size, 2 * writer.capacity, kTextPieceSize + 4096});
   std::unique_ptr<char[]> grown(new char[capacity]);
   if (writer.used > 0) std::memcpy(grown.get(), writer.buffer.get(), writer.used);
   writer.buffer = std::move(grown);
@@ -212,14 +215,21 @@ void appendNumber(TextWriter& writer, std::int32_t number) {
   writer.used += static_cast<std::size_t>(std::to_chars(start, start + kMost, number).ptr - start);
 }
 
-void endTextLine(TextWriter& writer, Place place) {
-  appendText(writer, "\r\n");
-  if (writer.used >= kTextBufferSize) flushText(writer, place);
+void flushWholePieces(TextWriter& writer, Place place) {
+  const std::size_t whole = writer.used / kTextPieceSize * kTextPieceSize;
+  check(platform::writeFile(writer.file.handle, writer.buffer.get(), whole), place, writer.file.name);
+  // The pieces go to the disk while the run writes the next ones.
+  startWriteBack(writer.file, writer.written, whole);
+  writer.written += whole;
+  const std::size_t rest = writer.used - whole;
+  if (rest > 0) std::memmove(writer.buffer.get(), writer.buffer.get() + whole, rest);
+  writer.used = rest;
 }
 
 void flushText(TextWriter& writer, Place place) {
   if (writer.used == 0) return;
   check(platform::writeFile(writer.file.handle, writer.buffer.get(), writer.used), place, writer.file.name);
+  writer.written += writer.used;
   // The buffer keeps its size for the next lines.
   writer.used = 0;
 }

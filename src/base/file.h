@@ -56,6 +56,10 @@ std::uint64_t fileSizeOrStop(const File& file, Place place);
 // Pushes the file's contents to the storage device or stops the run.
 void syncFileOrStop(const File& file, Place place);
 
+// Starts the write-back of the `size` bytes at `offset`, written just now, while the run goes
+// on: its sync then waits for less. A hint that cannot fail.
+void startWriteBack(const File& file, std::uint64_t offset, std::size_t size);
+
 // Reads up to `size` bytes at the current position; gives the count, 0 at the end of the file.
 std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place);
 
@@ -122,6 +126,7 @@ struct TextWriter {
   std::unique_ptr<char[]> buffer;  // made when the first line comes; grows for a longer line
   std::size_t capacity = 0;
   std::size_t used = 0;            // bytes of `buffer` not yet handed to the file
+  std::uint64_t written = 0;       // bytes handed to the file
 
   TextWriter() = default;
   TextWriter(TextWriter&& other) noexcept;
@@ -144,8 +149,20 @@ inline void appendText(TextWriter& writer, std::string_view text) {
 }
 void appendNumber(TextWriter& writer, std::int32_t number);
 
-// Ends the line put together with CR LF (as writeTextLine ends its line).
-void endTextLine(TextWriter& writer, Place place);
+// The size of the pieces a TextWriter hands to its file: past it, a line's end hands them over.
+inline constexpr std::size_t kTextPieceSize = 64 * 1024;
+
+// Hands the buffer's whole pieces to the file and keeps the rest, less than a piece, for the next
+// lines: a file written in whole pieces reaches the disk faster at its sync than one written in
+// pieces of odd lengths.
+void flushWholePieces(TextWriter& writer, Place place);
+
+// Ends the line put together with CR LF (as writeTextLine ends its line). In line: a report
+// ends a line for every node it tells of.
+inline void endTextLine(TextWriter& writer, Place place) {
+  appendText(writer, "\r\n");
+  if (writer.used >= kTextPieceSize) flushWholePieces(writer, place);
+}
 
 // Hands everything buffered to the file.
 void flushText(TextWriter& writer, Place place);

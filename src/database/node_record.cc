@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -44,48 +44,47 @@ bool fitsName(std::string_view text, std::string_view name) {
   std::size_t length = std::min(text.size(), TextFieldWidth);
   while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
   if (length != name.size()) return false;
-  if (length < 8) {
-    for (std::size_t k = 0; k < length; ++k) {
-      if ((text[k] == '_' ? ' ' : text[k]) != name[k]) return false;
-    }
-    return true;
+  // Every byte looked at, with no branch on where they differ: most names are the same, and
+  // the loop is then one the compiler runs over many bytes at a time.
+  unsigned char differ = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    differ |= static_cast<unsigned char>((text[k] == '_' ? ' ' : text[k]) ^ name[k]);
   }
-  // Eight bytes at a time, the last eight overlapping the ones before, the underscores made
-  // blanks in the word: a byte of `other` is 0 just where the text has an underscore, and adding
-  // 0x7F to its low seven bits sets its high bit just where one of them is set, with no carry
-  // into the next byte.
-  auto sameEight = [&](std::size_t at) {
-    constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kUnderscores = 0x5F5F5F5F5F5F5F5Full;
-    std::uint64_t word, stored;
-    std::memcpy(&word, text.data() + at, 8);
-    std::memcpy(&stored, name.data() + at, 8);
-    const std::uint64_t other = word ^ kUnderscores;
-    const std::uint64_t notUnderscore = (((other & kLowSeven) + kLowSeven) | other) & ~kLowSeven;
-    const std::uint64_t underscore = (notUnderscore ^ ~kLowSeven) >> 7;  // 1 in each underscore's byte
-    return (word ^ underscore * ('_' ^ ' ')) == stored;
+  return differ == 0;
+}
+
+bool fitsNameWithSlack(std::string_view text, std::string_view name) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  std::size_t length = std::min(text.size(), TextFieldWidth);
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
+  if (length != name.size()) return false;
+  // Sixteen bytes of each at a time, the text's underscores made blanks, the bytes that differ
+  // as the bits of a mask; only the bits of the name's own bytes count. Bytes 20 to 35 are the
+  // third sixteen, overlapping the second.
+  const __m128i underscores = _mm_set1_epi8('_');
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto differing = [&](std::size_t at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i underscore = _mm_cmpeq_epi8(bytes, underscores);
+    bytes = _mm_or_si128(_mm_andnot_si128(underscore, bytes), _mm_and_si128(underscore, blanks));
+    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored))) ^ 0xFFFFu;
   };
-  for (std::size_t k = 0; k + 8 < length; k += 8) {
-    if (!sameEight(k)) return false;
-  }
-  return sameEight(length - 8);
+  auto below = [](std::size_t count) { return (1u << count) - 1u; };
+  static_assert(TextFieldWidth == 36);
+  if (length <= 16) return (differing(0) & below(length)) == 0;
+  if (differing(0) != 0) return false;
+  if (length <= 32) return (differing(16) & below(length - 16)) == 0;
+  if (differing(16) != 0) return false;
+  return (differing(20) >> 12 & below(length - 32)) == 0;
+#else
+  return fitsName(text, name);
+#endif
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }
 
 std::string_view fieldView(const char* field) {
-#if defined(__SSE2__)
-  // The bytes that are not blanks as the bits of one mask (bytes 20 to 31 are looked at twice):
-  // the field ends after the highest, with no branch on where that is.
-  const __m128i blanks = _mm_set1_epi8(' ');
-  auto notBlank = [&](std::size_t at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + at));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
-  };
-  static_assert(TextFieldWidth == 36);
-  const std::uint64_t mask = notBlank(0) | notBlank(16) << 16 | notBlank(20) << 20;
-  return std::string_view(field, static_cast<std::size_t>(64 - std::countl_zero(mask)));
-#else
   // Most names are far shorter than the field (report lines trim up to three fields each), so
   // the blanks are passed over eight at a time first.
   constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
@@ -93,12 +92,17 @@ std::string_view fieldView(const char* field) {
   while (length >= 8) {
     std::uint64_t word;
     std::memcpy(&word, field + length - 8, 8);
-    if (word != kEightBlanks) break;
+    // In the first word from the end that is not all blanks, the bytes that are not blanks are
+    // the ones not zero once the blanks are taken out; the last of them ends the name.
+    const std::uint64_t kept = word ^ kEightBlanks;
+    if (kept != 0) {
+      const int after = std::endian::native == std::endian::little ? std::countl_zero(kept) : std::countr_zero(kept);
+      return std::string_view(field, length - static_cast<std::size_t>(after / 8));
+    }
     length -= 8;
   }
   while (length > 0 && field[length - 1] == ' ') --length;
   return std::string_view(field, length);
-#endif
 }
 
 RecordView viewOf(const NodeRecord& record) {

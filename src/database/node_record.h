@@ -34,7 +34,9 @@ struct NodeRecord {
 };
 
 // What a report line shows of a record: its number and its names without trailing blanks, as
-// views into where the record is kept.
+// views into where the record is kept. The 36 bytes from the start of each name may be read
+// (its field's, or the record store's names), which lets a report line copy a name in a copy of
+// a fixed size.
 struct RecordView {
   std::int16_t nodeNumber = 0;
   std::string_view sysop;
@@ -56,6 +58,10 @@ TextField fitName(std::string_view text);
 // True when fitName(text) is the field whose name, without its trailing blanks, is `name`:
 // found without making the field.
 bool fitsName(std::string_view text, std::string_view name);
+
+// The same, many bytes at a time: the 36 bytes from the start of `text` and of `name` may be read
+// (whatever their values past the names).
+bool fitsNameWithSlack(std::string_view text, std::string_view name);
 
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);

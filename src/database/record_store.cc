@@ -5,10 +5,6 @@
 
 #include "platform/platform.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
@@ -39,7 +35,7 @@ void prepareNames(RecordStore& store, std::size_t count) {
     // More changed names than the room was reserved for: the names move to twice the room.
     const std::size_t room = std::max(2 * store.namesRoom, needed);
     std::unique_ptr<char[]> moved(new char[room]);
-    // With the rest of the last name's field, which encodeStoredRecord reads.
+    // With the rest of the last name's field, which putField reads.
     const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
     if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
     store.names = std::move(moved);
@@ -68,28 +64,13 @@ void placeNames(RecordStore& store, StoredRecord& stored, const char* sysop, con
   store.namesUsed += sysopName.size() + townName.size();
 }
 
-// The name's field at `bytes`: its bytes, then blanks. All 36 bytes from where the name begins
-// may be read: placeNames wrote them.
+// The name's field at `bytes`: its bytes, then blanks. Copies of a fixed size, which cost a few
+// moves where copies of the name's own length cost a call each: the 36 bytes from where the
+// name begins (placeNames wrote them), then 36 blanks after the name, which run up to 36 bytes
+// past the field: room the caller gives.
 void putField(std::string_view name, unsigned char* bytes) {
-#if defined(__SSE2__)
-  // Each byte of the field is the name's or a blank by whether its place is below the length,
-  // sixteen at a time (the last sixteen overlap the ones before): no copy of a varying length.
-  const __m128i blanks = _mm_set1_epi8(' ');
-  const __m128i length = _mm_set1_epi8(static_cast<char>(name.size()));
-  auto put = [&](std::size_t at, __m128i places) {
-    __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
-    __m128i kept = _mm_cmplt_epi8(places, length);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at),
-                     _mm_or_si128(_mm_and_si128(kept, from), _mm_andnot_si128(kept, blanks)));
-  };
-  static_assert(TextFieldWidth == 36);
-  put(0, _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  put(16, _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
-  put(20, _mm_setr_epi8(20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35));
-#else
-  std::memset(bytes, ' ', TextFieldWidth);
-  std::memcpy(bytes, name.data(), name.size());
-#endif
+  std::memcpy(bytes, name.data(), TextFieldWidth);
+  std::memset(bytes + name.size(), ' ', TextFieldWidth);
 }
 
 }  // namespace
@@ -160,6 +141,12 @@ void setTown(RecordStore& store, std::size_t record, const TextField& town) {
 }
 
 void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  unsigned char spare[RecordSize + TextFieldWidth];
+  encodeStoredRecordWithRoom(store, record, spare);
+  std::memcpy(bytes, spare, RecordSize);
+}
+
+void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
   const StoredRecord& stored = store.records[record];
   const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
   bytes[0] = stored.status;

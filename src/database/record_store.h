@@ -62,4 +62,9 @@ void setTown(RecordStore& store, std::size_t record, const TextField& town);
 // its field's 36.
 void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes);
 
+// The same, faster, where the TextFieldWidth bytes after the record may be written over too (the
+// next record's room, or spare room): the new data file's records put together one after the
+// other.
+void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes);
+
 #endif  // NETDELT_DATABASE_RECORD_STORE_H_

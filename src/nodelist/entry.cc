@@ -9,7 +9,7 @@
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -22,7 +22,7 @@ constexpr int kWantedCommas = 5;
 void findCommas(EntrySplit& split) {
   std::string_view line = split.line;
   std::size_t at = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // The commas of the line's first 64 bytes (the fifth stands some 40 bytes in) as the bits of
   // one mask, taken from it lowest first: no branch depends on how the commas fall, which costs
   // far more than the compares. A line shorter than 64 bytes has its last 16 bytes compared
@@ -54,9 +54,10 @@ void findCommas(EntrySplit& split) {
 }
 
 
-// The text between comma `k` and comma `k + 1` (counted from 0).
+// The text between comma `k` and comma `k + 1` (counted from 0). Both stand in the line, so
+// the view needs no check of where it begins.
 std::string_view field(const EntrySplit& split, int k) {
-  return split.line.substr(split.comma[k] + 1, split.comma[k + 1] - split.comma[k] - 1);
+  return std::string_view(split.line.data() + split.comma[k] + 1, split.comma[k + 1] - split.comma[k] - 1);
 }
 
 }  // namespace

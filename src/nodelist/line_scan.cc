@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -14,7 +14,7 @@ constexpr char kLineFeed = 10;
 }  // namespace
 
 const char* findLineEnd(const char* from, const char* to) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // Sixteen bytes at a time: a nodelist line is some 60 bytes long.
   const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
   const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
@@ -37,17 +37,17 @@ bool isLineEnd(const char* at) {
   return *at == kLineFeed || (*at == kCarriageReturn && at[1] != kLineFeed);
 }
 
-}  // namespace
-
-LineStartScan scanLineStarts(const char* from, const char* to, char first, char second) {
-  LineStartScan scan;
-  const char* at = from;
-#if defined(__SSE2__)
-  // Each byte is looked at beside the one after it: a CR followed by a LF is no line end (the LF
-  // is), and a line end is followed by the first byte of the next line. The line ends are counted
-  // in sixteen byte-wide counters, added up every 63 rounds of 64 bytes, before one can overflow.
-  // Where lines begin is asked only for the rare line that begins with a byte asked for: the loop
-  // has no branch that depends on where lines end.
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+// The part of scanLineStarts that goes 128 bytes a round: adds the line ends it passes to `scan`
+// and gives where it stopped, at the round that holds a wanted line or too near `to` for a
+// round. Each byte is looked at beside the one after it: a CR followed by a LF is no line end
+// (the LF is), and a line end is followed by the first byte of the next line. The line ends are
+// counted in sixteen byte-wide counters, added up every 31 rounds, before one can overflow.
+// Where lines begin is asked only for the rare line that begins with a byte asked for: the loop
+// has no branch that depends on where lines end. With one byte asked for (`kOneByte`: `first` is
+// `second`), each sixteen bytes are compared with it once.
+template <bool kOneByte>
+const char* scanRounds(const char* at, const char* to, char first, char second, LineStartScan& scan) {
   const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
   const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
   const __m128i firstByte = _mm_set1_epi8(first);
@@ -59,7 +59,9 @@ LineStartScan scanLineStarts(const char* from, const char* to, char first, char 
     __m128i ends =
         _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
                      _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
-    wanted = _mm_and_si128(ends, _mm_or_si128(_mm_cmpeq_epi8(next, firstByte), _mm_cmpeq_epi8(next, secondByte)));
+    __m128i starts = _mm_cmpeq_epi8(next, firstByte);
+    if constexpr (!kOneByte) starts = _mm_or_si128(starts, _mm_cmpeq_epi8(next, secondByte));
+    wanted = _mm_and_si128(ends, starts);
     return ends;
   };
   auto total = [&zero](__m128i counters) {
@@ -68,24 +70,35 @@ LineStartScan scanLineStarts(const char* from, const char* to, char first, char 
   };
   __m128i counters = zero;
   int rounds = 0;
-  for (; to - at >= 64; at += 64) {
-    __m128i wanted0, wanted1, wanted2, wanted3;
-    __m128i ends0 = lineEnds(at, wanted0);
-    __m128i ends1 = lineEnds(at + 16, wanted1);
-    __m128i ends2 = lineEnds(at + 32, wanted2);
-    __m128i ends3 = lineEnds(at + 48, wanted3);
-    // The round with a wanted line is done byte by byte below.
-    __m128i wanted = _mm_or_si128(_mm_or_si128(wanted0, wanted1), _mm_or_si128(wanted2, wanted3));
-    if (_mm_movemask_epi8(wanted) != 0) break;
-    // A line end is -1 in its byte: a round adds at most 4 to a counter.
-    counters = _mm_sub_epi8(counters, _mm_add_epi8(_mm_add_epi8(ends0, ends1), _mm_add_epi8(ends2, ends3)));
-    if (++rounds == 63) {
+  for (; to - at >= 128; at += 128) {
+    __m128i wanted[8], ends[8];
+    for (int block = 0; block < 8; ++block) ends[block] = lineEnds(at + 16 * block, wanted[block]);
+    // The round with a wanted line is done byte by byte after.
+    __m128i anyWanted = wanted[0];
+    for (int block = 1; block < 8; ++block) anyWanted = _mm_or_si128(anyWanted, wanted[block]);
+    if (_mm_movemask_epi8(anyWanted) != 0) break;
+    // A line end is -1 in its byte: a round adds at most 8 to a counter.
+    __m128i sum = ends[0];
+    for (int block = 1; block < 8; ++block) sum = _mm_add_epi8(sum, ends[block]);
+    counters = _mm_sub_epi8(counters, sum);
+    if (++rounds == 31) {
       scan.lineEnds += total(counters);
       counters = zero;
       rounds = 0;
     }
   }
   scan.lineEnds += total(counters);
+  return at;
+}
+#endif
+
+}  // namespace
+
+LineStartScan scanLineStarts(const char* from, const char* to, char first, char second) {
+  LineStartScan scan;
+  const char* at = from;
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  at = first == second ? scanRounds<true>(at, to, first, second, scan) : scanRounds<false>(at, to, first, second, scan);
 #endif
   const char* scalarFrom = at;
   for (; at != to; ++at) {

@@ -21,12 +21,19 @@ constexpr char kEndOfData = 26;
 bool fill(LineSource& source, Place place) {
   if (source.position < source.dataEnd) return true;
   if (source.endMarkFound) return false;
+  if (source.heldInBuffer) {
+    // The line in hand outlives the bytes it was seen in.
+    source.heldCopy.assign(source.held);
+    source.held = source.heldCopy;
+    source.heldInBuffer = false;
+  }
   source.position = 0;
   source.filled = 0;
   source.dataEnd = 0;
-  std::size_t got = source.positioned
-                        ? readAtOrStop(source.file, source.offset, source.buffer.data(), source.buffer.size(), place)
-                        : readOrStop(source.file, source.buffer.data(), source.buffer.size(), place);
+  std::size_t got = source.positioned ? readAtOrStop(source.file, source.offset, source.buffer.data(),
+                                                     source.buffer.size() - kLineSlack, place)
+                                      : readOrStop(source.file, source.buffer.data(), source.buffer.size() - kLineSlack,
+                                                   place);
   source.offset += got;
   const void* mark = got > 0 ? std::memchr(source.buffer.data(), kEndOfData, got) : nullptr;
   source.filled = got;
@@ -72,6 +79,29 @@ void readLineHead(LineSource& source, std::string& line, std::size_t count, Plac
   }
 }
 
+// Makes the next line the line in hand: a view of it where it lies whole in the buffer and its
+// end is known there, else a copy. Error 62 when the data ended before a single byte of it.
+void takeLine(LineSource& source, Place place) {
+  source.held = {};
+  source.heldInBuffer = false;
+  if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+  const char* start = source.buffer.data() + source.position;
+  const char* end = source.buffer.data() + source.dataEnd;
+  const char* stop = findLineEnd(start, end);
+  // A CR in the buffer's last byte may be followed by a LF in the next read.
+  if (stop != end && !(*stop == kCarriageReturn && stop + 1 == end)) {
+    const auto length = static_cast<std::size_t>(stop - start);
+    source.held = std::string_view(start, length);
+    source.heldInBuffer = true;
+    source.position += length + 1;
+    if (*stop == kCarriageReturn && stop[1] == kLineFeed) ++source.position;
+    return;
+  }
+  source.heldCopy.clear();
+  readRestOfLine(source, &source.heldCopy, place);
+  source.held = source.heldCopy;
+}
+
 bool beginsWith(std::string_view line, std::string_view key) {
   return line.size() >= key.size() && line.compare(0, key.size(), key) == 0;
 }
@@ -81,7 +111,7 @@ bool beginsWith(std::string_view line, std::string_view key) {
 LineSource openLineSource(const std::string& name, Place place, std::size_t bufferSize) {
   LineSource source;
   source.file = openFileOrStop(name, platform::OpenMode::Read, place);
-  source.buffer.resize(bufferSize < 1 ? 1 : bufferSize);
+  source.buffer.resize((bufferSize < 1 ? 1 : bufferSize) + kLineSlack);
   return source;
 }
 
@@ -122,11 +152,11 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 }
 
 void advance(NodelistReader& reader, Place place) {
-  readLine(reader.source, reader.currentLine, place);
+  takeLine(reader.source, place);
   // A nodelist states its check number; MAKENL.CTL's converted copy, read without a display
   // name, does not, whatever its first line ends with.
   if (++reader.lineNumber == 1 && !reader.displayName.empty()) {
-    reader.checkNumber = statedCheckNumber(reader.currentLine);
+    reader.checkNumber = statedCheckNumber(lineInHand(reader));
   }
 }
 
@@ -138,7 +168,7 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
   if (reader.lineNumber == 0 || key.empty()) {
     // The first line is read whole: its end may give the edition's check number.
     advance(reader, place);
-    if (wanted(reader.currentLine)) return;
+    if (wanted(lineInHand(reader))) return;
   }
   LineSource& source = reader.source;
   const std::size_t longest = std::max(key.size(), otherKey.size());
@@ -146,7 +176,8 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
   const char second = otherKey.empty() ? first : otherKey[0];
   for (;;) {
     if (!fill(source, place)) {
-      reader.currentLine.clear();
+      source.held = {};
+      source.heldInBuffer = false;
       fatalFileError(errors::UnexpectedEnd, place, source.file.name);
     }
     // A line begins at the position. The lines that begin with neither first byte are passed
@@ -159,7 +190,7 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
         const char* headEnd = findLineEnd(lineStart, lineStart + longest);
         if (wanted(std::string_view(lineStart, static_cast<std::size_t>(headEnd - lineStart)))) {
           source.position = static_cast<std::size_t>(lineStart - data);
-          readLine(source, reader.currentLine, place);
+          takeLine(source, place);
           ++reader.lineNumber;
           return;
         }
@@ -178,10 +209,13 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
     // The line that runs past the buffer (or too near its end to compare there): its first
     // bytes are read as far as the comparison needs, the rest only when it is the one.
     source.position = static_cast<std::size_t>(lineStart - data);
-    reader.currentLine.clear();
-    readLineHead(source, reader.currentLine, longest, place);
-    bool found = wanted(reader.currentLine);
-    readRestOfLine(source, found ? &reader.currentLine : nullptr, place);
+    source.held = {};
+    source.heldInBuffer = false;
+    source.heldCopy.clear();
+    readLineHead(source, source.heldCopy, longest, place);
+    bool found = wanted(source.heldCopy);
+    readRestOfLine(source, found ? &source.heldCopy : nullptr, place);
+    source.held = source.heldCopy;
     ++reader.lineNumber;
     if (found) return;
   }

@@ -15,9 +15,13 @@
 #include "base/file.h"
 #include "base/temporary_file.h"
 
+// Bytes that may be read after the end of a line in hand that lies in the read buffer (see
+// lineHasSlack): the buffer is that much longer than its reads.
+inline constexpr std::size_t kLineSlack = 64;
+
 struct LineSource {
   File file;
-  std::vector<char> buffer;
+  std::vector<char> buffer;  // the reads' size, and kLineSlack more
   std::size_t position = 0;  // next unread byte in `buffer`
   std::size_t filled = 0;    // bytes of `buffer` holding data
   // Where the data in `buffer` ends: `filled`, or the first Ctrl-Z, looked for once per read.
@@ -27,6 +31,12 @@ struct LineSource {
   // pass over a file that another source reads in order.
   bool positioned = false;
   std::uint64_t offset = 0;
+  // The line in hand of a NodelistReader: where it lies whole in `buffer`, a view of it there
+  // (no copy); else, and before the buffer is read into again, in `heldCopy`. So a source is
+  // moved only before its first line (a short copy moves with the string that holds it).
+  std::string_view held;
+  bool heldInBuffer = false;
+  std::string heldCopy;
 };
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
@@ -55,8 +65,7 @@ struct NodelistReader {
   // The converted MAKENL.CTL that `source` reads, removed once it is closed (declared first, so
   // that it goes after the file also when a stop unwinds): the new data file may take its name.
   TemporaryName copy;
-  LineSource source;
-  std::string currentLine;  // empty until the first advance
+  LineSource source;  // holds the line in hand: see lineInHand
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
   std::string checkNumber;  // the five digits that end a nodelist's first line, if they do
@@ -69,6 +78,13 @@ struct NodelistReader {
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
 NodelistReader openNodelistReader(const std::string& name, const std::string& displayName,
                                   std::size_t bufferSize = 64 * 1024);
+
+// The line in hand, empty until the first advance: good until the reader moves on.
+inline std::string_view lineInHand(const NodelistReader& reader) { return reader.source.held; }
+
+// True when kLineSlack bytes after the end of the line in hand may be read too (their values
+// are of no account): a field of the line can then be compared many bytes at a time.
+inline bool lineHasSlack(const NodelistReader& reader) { return reader.source.heldInBuffer; }
 
 // Makes the next line of the source the line in hand; error 62 when there is none.
 void advance(NodelistReader& reader, Place place);

@@ -6,12 +6,12 @@
 
 namespace {
 
-bool beginsWith(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
+bool beginsWith(std::string_view line, std::string_view key) { return line.substr(0, key.size()) == key; }
 
 // Moves on to the line that begins with `key` (or with `orElse`, when not empty); a file that
 // ends first stops the run with error 62, the key it sought in the stop.
 void advanceToKey(NodelistReader& reader, const std::string& key, const std::string& orElse) {
-  if (beginsWith(reader.currentLine, key)) return;
+  if (beginsWith(lineInHand(reader), key)) return;
   try {
     advanceToLineBeginning(reader, key, orElse, Place::SeekSection);
   } catch (FatalError& stop) {
@@ -22,12 +22,12 @@ void advanceToKey(NodelistReader& reader, const std::string& key, const std::str
 
 // A note (";S") or a nodelist compiler's error line (";E"): anything that begins with ";" but
 // the bare ";" that ends a section.
-bool isCommentLine(const std::string& line) { return line.size() > 1 && line[0] == ';'; }
+bool isCommentLine(std::string_view line) { return line.size() > 1 && line[0] == ';'; }
 
 // A line whose first four characters, upper-cased, are HOST, ZONE or REGI.
-bool beginsAnotherNet(const std::string& line) {
+bool beginsAnotherNet(std::string_view line) {
   if (line.size() < 4) return false;
-  std::string head = upperCase(line.substr(0, 4));
+  std::string head = upperCase(std::string(line.substr(0, 4)));
   return head == "HOST" || head == "ZONE" || head == "REGI";
 }
 
@@ -42,7 +42,7 @@ void seekMakenlHost(NodelistReader& reader, const std::string& net) {
   // when the net is not in it, cost little.
   while (!atEnd(reader.source, Place::SeekSection)) {
     advance(reader, Place::SeekSection);
-    if (beginsWith(reader.currentLine, key)) return;
+    if (beginsWith(lineInHand(reader), key)) return;
   }
   // A net's own control file whose Host line carries another number: read as it always was,
   // from its first Host line (the section's watch warns of it). The copy is opened again under
@@ -73,9 +73,9 @@ void refuseRegion(const NodelistReader& failed, const std::string& zone, const s
     NodelistReader reader = openNodelistReader(failed.source.file.name, failed.displayName);
     advanceToKey(reader, "Zone," + zone + ",", {});
     advanceToLineBeginning(reader, regionKey, "Zone,", Place::SeekSection);
-    if (!beginsWith(reader.currentLine, regionKey)) return;
+    if (!beginsWith(lineInHand(reader), regionKey)) return;
     lineNumber = reader.lineNumber;
-    line = reader.currentLine;
+    line = std::string(lineInHand(reader));
   } catch (const FatalError&) {
     return;
   }
@@ -101,7 +101,7 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   }
   // The next zone's nets are not this zone's, however alike their numbers are: following one
   // of them would report another net's nodes and delete every real one.
-  if (beginsWith(reader.currentLine, nextZone)) {
+  if (beginsWith(lineInHand(reader), nextZone)) {
     refuseRegion(reader, zone, net, key);
     FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name,
                     "net " + net + " is not in zone " + zone + " of " + reader.displayName + " (the next zone, line " +
@@ -112,7 +112,7 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
 }
 
 bool atSectionEnd(const NodelistReader& reader) {
-  return reader.endedAtFileEnd || reader.endedBeforeNextNet || reader.currentLine == ";";
+  return reader.endedAtFileEnd || reader.endedBeforeNextNet || lineInHand(reader) == ";";
 }
 
 void advanceInSection(NodelistReader& reader, Place place) {
@@ -122,16 +122,16 @@ void advanceInSection(NodelistReader& reader, Place place) {
   // an entry, with no end-of-file mark, may have been cut short there.
   do {
     if (atEnd(reader.source, place)) {
-      if (endOfDataMarkNext(reader.source, place) || isCommentLine(reader.currentLine)) {
+      if (endOfDataMarkNext(reader.source, place) || isCommentLine(lineInHand(reader))) {
         reader.endedAtFileEnd = true;
         return;
       }
       FatalError stop{errors::UnexpectedEnd, place, reader.source.file.name};
       stop.lineNumber = reader.lineNumber;
-      stop.line = reader.currentLine;
+      stop.line = std::string(lineInHand(reader));
       throw stop;
     }
     advance(reader, place);
-  } while (isCommentLine(reader.currentLine));
-  if (reader.endsBeforeNextNet && beginsAnotherNet(reader.currentLine)) reader.endedBeforeNextNet = true;
+  } while (isCommentLine(lineInHand(reader)));
+  if (reader.endsBeforeNextNet && beginsAnotherNet(lineInHand(reader))) reader.endedBeforeNextNet = true;
 }

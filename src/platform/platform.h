@@ -63,6 +63,11 @@ int fileSize(FileHandle file, std::uint64_t& size);
 // Pushes the file's contents to the storage device.
 int syncFile(FileHandle file);
 
+// Starts writing the `size` bytes at `offset` to the storage device without waiting, so that a
+// later syncFile has less left to wait for. Only a hint: nothing is told of a failure, which
+// syncFile meets and tells.
+void startWriteBack(FileHandle file, std::uint64_t offset, std::size_t size);
+
 // Closes the file (a closed handle is left alone) and marks the handle closed.
 int closeFile(FileHandle& file);
 

@@ -238,6 +238,16 @@ int syncFile(FileHandle file) {
   return 0;
 }
 
+void startWriteBack(FileHandle file, std::uint64_t offset, std::size_t size) {
+#if defined(SYNC_FILE_RANGE_WRITE)
+  systemCalls.sync_file_range(fd(file), static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+  (void)offset;
+  (void)size;
+#endif
+}
+
 int closeFile(FileHandle& file) {
   if (!file.isOpen()) return 0;
   int result = systemCalls.close(fd(file));

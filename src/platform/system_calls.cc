@@ -47,6 +47,17 @@ int faccessatCall(int directory, const char* path, int mode, int flags) {
   return ::faccessat(directory, path, mode, flags);
 }
 ssize_t readlinkCall(const char* path, char* buffer, size_t size) { return ::readlink(path, buffer, size); }
+int syncFileRangeCall(int descriptor, off_t offset, off_t size, unsigned int flags) {
+#if defined(SYNC_FILE_RANGE_WRITE)
+  return ::sync_file_range(descriptor, offset, size, flags);
+#else
+  (void)descriptor;
+  (void)offset;
+  (void)size;
+  (void)flags;
+  return 0;
+#endif
+}
 DIR* opendirCall(const char* path) { return ::opendir(path); }
 struct dirent* readdirCall(DIR* directory) { return ::readdir(directory); }
 int closedirCall(DIR* directory) { return ::closedir(directory); }
@@ -56,7 +67,7 @@ int closedirCall(DIR* directory) { return ::closedir(directory); }
 constexpr SystemCalls kSystemCalls = {
     openWithMode, ::read,     ::pread,     ::write,     ::pwrite,     ::fsync,      ::close,
     fstatCall,    statCall,   lstatCall,   fcntlWithArgument,         fchownCall,   fchmodCall,
-    flockCall,    unlinkCall, renameCall,  linkatCall,  faccessatCall, readlinkCall,
+    flockCall,    unlinkCall, renameCall,  linkatCall,  faccessatCall, readlinkCall, syncFileRangeCall,
     opendirCall,  readdirCall,  closedirCall,
 };
 

@@ -81,6 +81,8 @@ struct SystemCalls {
   int (*linkat)(int existingDirectory, const char* existing, int directory, const char* name, int flags);
   int (*faccessat)(int directory, const char* path, int mode, int flags);
   ssize_t (*readlink)(const char* path, char* buffer, size_t size);
+  // Starts the write-back of a range of a file (Linux); elsewhere a call that does nothing.
+  int (*sync_file_range)(int descriptor, off_t offset, off_t size, unsigned int flags);
   DIR* (*opendir)(const char* path);
   struct dirent* (*readdir)(DIR* directory);
   int (*closedir)(DIR* directory);

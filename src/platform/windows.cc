@@ -495,6 +495,13 @@ int syncFile(FileHandle file) {
   return 0;
 }
 
+void startWriteBack(FileHandle file, std::uint64_t offset, std::size_t size) {
+  // Windows writes the cache back on its own schedule; the sync waits for what is left.
+  (void)file;
+  (void)offset;
+  (void)size;
+}
+
 int closeFile(FileHandle& file) {
   if (!file.isOpen()) return 0;
   BOOL closed = systemCalls.CloseHandle(handleOf(file));

@@ -1,6 +1,7 @@
 #include "report/report_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/fatal_error.h"
 #include "database/data_file.h"
@@ -14,27 +15,58 @@ std::string twoDigits(int value) {
   return text;
 }
 
-// "net/number " as each node line begins: the number as the record holds it.
-void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
+// Room for what follows the net on a line of a record: its number, both names and the longest
+// closing words, with a field's width to spare for the fixed-size copy of the last name.
+constexpr std::size_t kRecordLineRoom = 8 + 3 * TextFieldWidth + 64 + TextFieldWidth;
+
+// "net/number " as each node line begins: the number as the record holds it. Makes room for the
+// rest of a record's line too, which the names then take without a look at the room.
+[[gnu::always_inline]] inline void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
+  if (out.capacity - out.used < net.size() + kRecordLineRoom) growTextBuffer(out, net.size() + kRecordLineRoom);
   appendText(out, net);
-  appendText(out, "/");
-  appendNumber(out, number);
-  appendText(out, " ");
+  char* at = out.buffer.get() + out.used;
+  *at++ = '/';
+  int value = number;
+  if (value < 0) {
+    *at++ = '-';
+    value = -value;
+  }
+  char digits[5];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) *at++ = digits[--count];
+  *at++ = ' ';
+  out.used = static_cast<std::size_t>(at - out.buffer.get());
+}
+
+// A name of a RecordView (or a field's view) in a copy of a fixed size: its 36 bytes may be read,
+// and the room after it is there (putNode or putEntryNumber made it).
+[[gnu::always_inline]] inline void putName(TextWriter& out, std::string_view name) {
+  std::memcpy(out.buffer.get() + out.used, name.data(), TextFieldWidth);
+  out.used += name.size();
 }
 
 // The same with the number as the entry writes it, leading zeros and blanks included.
 void putEntryNumber(TextWriter& out, const std::string& net, std::string_view numberText) {
+  const std::size_t room = net.size() + numberText.size() + kRecordLineRoom;
+  if (out.capacity - out.used < room) growTextBuffer(out, room);
   appendText(out, net);
   appendText(out, "/");
   appendText(out, numberText);
   appendText(out, " ");
 }
 
-// "sysop, town" and the closing words, the names without their trailing blanks.
-void putNames(TextWriter& out, std::string_view sysop, std::string_view town, std::string_view closing) {
-  appendText(out, sysop);
+// "sysop, town" and the closing words, the names without their trailing blanks. Put into each
+// line's own function (as are putNode and putName), so that the copy of the closing words is one
+// of a known size: a few moves instead of a call, for each of a report's lines.
+[[gnu::always_inline]] inline void putNames(TextWriter& out, std::string_view sysop, std::string_view town,
+                                            std::string_view closing) {
+  putName(out, sysop);
   appendText(out, ", ");
-  appendText(out, town);
+  putName(out, town);
   appendText(out, closing);
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/temporary_file.h"
-#include "database/compaction.h"
+#include "database/new_data_file.h"
 #include "database/node_index.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
@@ -30,7 +30,7 @@ struct Comparison {
 // One entry line of the section. The head is taken first and the names only after the node's
 // record has been found and its status change reported: a line whose names are missing stops
 // the run with that report line already written, as it always has.
-void compareEntry(Comparison& comparison, std::string_view line, std::int64_t lineNumber) {
+void compareEntry(Comparison& comparison, std::string_view line, std::int64_t lineNumber, bool slack) {
   const std::string& net = comparison.settings.net;
   EntrySplit split = splitEntry(line, lineNumber);
   EntryHead head = entryHead(split);
@@ -49,7 +49,9 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     record.sysop = fitName(names.sysop);
     appendRecord(comparison.records, record);
     ++comparison.newNodes;
-    writeReportLine(comparison.report, ReportLineKind::NewNode, net, record);
+    // The line shows the names as the store keeps them: measured once, when appended.
+    writeReportLine(comparison.report, ReportLineKind::NewNode, net,
+                    viewOf(comparison.records, comparison.records.records.size() - 1));
     return;
   }
 
@@ -66,13 +68,18 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
 
   EntryNames names = entryNames(split);
   // The town line shows the new sysop: the record takes each change as it is reported.
-  if (!fitsName(names.sysop, sysopOf(records, *found))) {
+  // The stored names may be read 36 bytes from their start (the record store's names); the
+  // entry's when the line has slack after it.
+  auto fits = [slack](std::string_view text, std::string_view name) {
+    return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
+  };
+  if (!fits(names.sysop, sysopOf(records, *found))) {
     TextField sysop = fitName(names.sysop);
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
     ++comparison.newSysops;
   }
-  if (!fitsName(names.town, townOf(records, *found))) {
+  if (!fits(names.town, townOf(records, *found))) {
     TextField town = fitName(names.town);
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
     setTown(records, *found, town);
@@ -156,7 +163,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   Comparison comparison{report, settings, std::move(index), std::move(data.records)};
 
   while (!atSectionEnd(reader)) {
-    compareEntry(comparison, reader.currentLine, reader.lineNumber);
+    compareEntry(comparison, lineInHand(reader), reader.lineNumber, lineHasSlack(reader));
     advanceInSection(reader, Place::RunComparison);
     watchSectionLine(watch, reader);
   }
@@ -165,6 +172,8 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
 
   sweepUnmatched(comparison);
   warnOfAnotherNet(comparison);
+  // The index is done with: its few hundred KB go back before the new data file's piece is made.
+  comparison.index = NodeIndex();
   if (changesNothing(comparison, data)) {
     finishReport(report, settings.net);
     putInPlace(report, nullptr, data);

@@ -5,7 +5,7 @@
 #include "base/console.h"
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
-#include "database/compaction.h"
+#include "database/new_data_file.h"
 #include "database/node_index.h"
 #include "nodelist/entry.h"
 #include "nodelist/section.h"
@@ -21,7 +21,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   // records are never moved as they grow.
   reserveRecords(records, static_cast<std::size_t>(MaxRecords));
   while (!atSectionEnd(reader)) {
-    EntrySplit split = splitEntry(reader.currentLine, reader.lineNumber);
+    EntrySplit split = splitEntry(lineInHand(reader), reader.lineNumber);
     EntryHead head = entryHead(split);
     // Every later run looks each number up, and refuses one outside 16 bits: a record of such
     // a number would stop every run after this one.
@@ -36,7 +36,8 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
     appendRecord(records, record);
-    writeReportLine(report, ReportLineKind::Added, settings.net, record);
+    // The line shows the names as the store keeps them: measured once, when appended.
+    writeReportLine(report, ReportLineKind::Added, settings.net, viewOf(records, records.records.size() - 1));
     advanceInSection(reader, place);
     watchSectionLine(watch, reader);
   }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "database/compaction.h"
+#include "database/new_data_file.h"
 #include "database/data_file.h"
 #include "report/report_file.h"
 

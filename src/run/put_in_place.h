@@ -3,7 +3,7 @@
 #ifndef NETDELT_RUN_PUT_IN_PLACE_H_
 #define NETDELT_RUN_PUT_IN_PLACE_H_
 
-#include "database/compaction.h"
+#include "database/new_data_file.h"
 #include "database/data_file.h"
 #include "report/report_file.h"
 

@@ -14,10 +14,10 @@ std::string netText(const RunSettings& settings) { return settings.zone + ":" + 
 }  // namespace
 
 void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
-  const std::string& line = reader.currentLine;
+  std::string_view line = lineInHand(reader);
   std::size_t first = line.find(',');
   std::size_t second = line.find(',', first + 1);
-  std::string hostNet = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  std::string hostNet(line.substr(first + 1, second == std::string_view::npos ? second : second - first - 1));
   if (hostNet == watch.settings.net) return;
   warn("the Host line of " + watch.sourceName + " is net " + hostNet + "'s, not net " + watch.settings.net +
        "'s of " + netText(watch.settings) + ": its nodes are read as net " + watch.settings.net + "'s");
@@ -28,7 +28,7 @@ namespace {
 // The warning for the section's line in hand, which begins with HOST, ZONE or REGI. Kept apart
 // from the look at every line, which then costs a few instructions.
 [[gnu::cold, gnu::noinline]] void warnOfStrayLine(SectionWatch& watch, const NodelistReader& reader) {
-  const std::string& line = reader.currentLine;
+  std::string_view line = lineInHand(reader);
   watch.strayLineSeen = true;
   const std::string& net = watch.settings.net;
   std::string where = watch.settings.makenlMode
@@ -41,7 +41,7 @@ namespace {
 }  // namespace
 
 void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
-  const std::string& line = reader.currentLine;
+  std::string_view line = lineInHand(reader);
   if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
   // Four bytes compared at once: this runs for every line of the section.
   const std::uint32_t word = foldedFourBytes(line.data());

@@ -214,6 +214,7 @@ void wrapEveryCall() {
   wrap<&SystemCalls::linkat>("linkat", -1);
   wrap<&SystemCalls::faccessat>("faccessat", -1);
   wrap<&SystemCalls::readlink>("readlink", ssize_t{-1});
+  wrap<&SystemCalls::sync_file_range>("sync_file_range", -1);
   wrap<&SystemCalls::opendir>("opendir", static_cast<DIR*>(nullptr));
   wrap<&SystemCalls::readdir>("readdir", static_cast<struct dirent*>(nullptr));
   wrap<&SystemCalls::closedir>("closedir", -1);

@@ -1,6 +1,8 @@
 // Killed at any moment, a run changes nothing. Each test kills the program with SIGKILL at
-// every single call that opens, writes, syncs, renames, deletes, closes or gives access to a
-// file, one call at a time, in a fresh copy of the scenario. strace's kill arrives as the call
+// every single call that opens, writes, starts the write-back of, syncs, renames, deletes, closes
+// or gives access to a file, one call at a time, in a fresh copy of the scenario. The copies'
+// write-back may start while they are written (sync_file_range): a kill there, as at any write,
+// leaves the old files. strace's kill arrives as the call
 // is entered, so the call itself is not made: the run's progress is exactly that of the calls
 // before it. After each kill the data file must be the one before the run (none, where there was
 // none: a first build creates no data file before its new one takes the name), or the new one

@@ -53,6 +53,7 @@ const std::map<std::string, Expansion>& expansions() {
       {"linkat", {{"link", "linkat"}, {}}},
       {"faccessat", {{"faccessat", "faccessat2"}, {}}},
       {"readlink", {{"readlink", "readlinkat"}, {}}},
+      {"sync_file_range", {{"sync_file_range"}, {}}},
       {"opendir", {{"openat", "open"}, stats}},
       {"readdir", {{}, {"getdents64"}}},
       {"closedir", {{"close"}, {}}},

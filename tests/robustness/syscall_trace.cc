@@ -78,7 +78,8 @@ const std::string kRenameCalls = "rename,renameat,renameat2";
 const std::string kStatCalls = "%%stat";
 
 const std::string kFileCalls =
-    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,ftruncate,fchmod,fchown," +
+    "openat,open,creat,write,pwrite64,writev,pwritev,close,fsync,fdatasync,sync_file_range,ftruncate,fchmod,"
+    "fchown," +
     kRenameCalls + ",unlink,unlinkat,link,linkat";
 
 bool isRenameCall(const std::string& name) {

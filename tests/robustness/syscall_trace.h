@@ -29,7 +29,8 @@ struct TracedCall {
 // out one call by name says which function it stands for; where one function has several
 // spellings, the test matches them all.
 
-// The system calls that create, change, replace, delete, open or close files.
+// The system calls that create, change, replace, delete, open or close files, or start or wait for
+// their write-back.
 extern const std::string kFileCalls;
 
 // Every spelling of rename(): rename, renameat or renameat2, by architecture and glibc version.

@@ -1,7 +1,7 @@
 // The new database: the records a run keeps, written into a fresh temporary file beside the
 // data file. The run layer later puts it in the data file's place in one atomic step.
-#ifndef NETDELT_DATABASE_COMPACTION_H_
-#define NETDELT_DATABASE_COMPACTION_H_
+#ifndef NETDELT_DATABASE_NEW_DATA_FILE_H_
+#define NETDELT_DATABASE_NEW_DATA_FILE_H_
 
 #include <cstdint>
 #include <string>
@@ -28,4 +28,4 @@ std::uint32_t newDataFileMode(const DataFile& data);
 NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temporaryName,
                              Place place, std::uint32_t permissions);
 
-#endif  // NETDELT_DATABASE_COMPACTION_H_
+#endif  // NETDELT_DATABASE_NEW_DATA_FILE_H_

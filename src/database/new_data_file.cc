@@ -1,0 +1,60 @@
+#include "database/new_data_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "base/fatal_error.h"
+#include "platform/error_numbers.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Bytes handed to the file in one request: 64 KB, sixteen whole 4 KB pages at offsets that are
+// multiples of it, so that every piece but the last fills its pages and the sync writes no page
+// twice. A record may begin in one piece and end in the next.
+constexpr std::size_t kPiece = 64 * 1024;
+
+void writeOut(const File& copy, std::uint64_t& written, const unsigned char* bytes, std::size_t size, Place place) {
+  if (size == 0) return;
+  writeAtOrStop(copy, written, bytes, size, place);
+  // The piece goes to the disk while the next is put together.
+  startWriteBack(copy, written, size);
+  written += size;
+}
+
+}  // namespace
+
+std::uint32_t newDataFileMode(const DataFile& data) { return data.exists ? data.access.mode : 0666; }
+
+NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temporaryName,
+                             Place place, std::uint32_t permissions) {
+  NewDataFile made;
+  made.file = createTemporaryFile(temporaryName, place, permissions);
+  made.name = TemporaryName(temporaryName);
+  const File& copy = made.file;
+  // Each record is put together where it goes, after the piece's bytes so far: room for one
+  // record past the piece, and the field's width more that putting a record together may write
+  // over. Its pages are made ready in one request, as far as the records fill it.
+  constexpr std::size_t kRoom = kPiece + RecordSize + TextFieldWidth;
+  std::unique_ptr<unsigned char[]> out(new unsigned char[kRoom]);
+  platform::prepareMemory(out.get(), std::min(kRoom, records.records.size() * RecordSize + TextFieldWidth));
+  std::size_t filled = 0;
+  std::uint64_t written = 0;
+  std::int64_t kept = 0;
+  const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
+  for (std::size_t record = 0; record < records.records.size(); ++record) {
+    if (records.records[record].status == removed) continue;
+    refuseRecordBeyondLimit(++kept, place);
+    encodeStoredRecordWithRoom(records, record, out.get() + filled);
+    filled += RecordSize;
+    if (filled >= kPiece) {
+      writeOut(copy, written, out.get(), kPiece, place);
+      // The record that ran past the piece begins the next one.
+      filled -= kPiece;
+      std::memmove(out.get(), out.get() + kPiece, filled);
+    }
+  }
+  writeOut(copy, written, out.get(), filled, place);
+  return made;
+}
