@@ -54,8 +54,8 @@ EntryNames parseEntryNames(std::string_view line);
 // The line split once, for entryHead and entryNames; `lineNumber` goes into their stops.
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber = 0);
 
-// Stops the run with error `number` at `place`, the line and its number in the stop.
-[[noreturn]] void stopAtEntry(int number, Place place, const EntrySplit& split);
+// Stops the run with error `number` at `place` for `cause`, the line and its number in the stop.
+[[noreturn]] void stopAtEntry(int number, Place place, Cause cause, const EntrySplit& split);
 
 // parseEntryHead and parseEntryNames of a line split once, with their stops, places included.
 // A caller that asks for the head, then looks the node up and reports it, then asks for the

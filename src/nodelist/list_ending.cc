@@ -7,6 +7,7 @@
 #include "base/fatal_error.h"
 #include "base/file.h"
 #include "nodelist/check_number.h"
+#include "platform/error_numbers.h"
 
 namespace {
 
@@ -71,4 +72,8 @@ std::optional<ListEnding> lookAtListEnding(const std::string& name) {
     // A file that cannot be read to its end tells nothing of how it ends.
     return std::nullopt;
   }
+}
+
+void noteEndingAtEntry(FatalError& stop, const std::string& name) {
+  if (stop.number == errors::MissingField) stop.ending = lookAtListEnding(name);
 }
