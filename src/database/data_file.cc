@@ -94,7 +94,7 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
   RecordStore records;
   // A file of too many records is refused as a whole later; its records are still checked, so
   // that some other file is refused as such.
-  const bool keep = recordCount(data) <= MaxRecords;
+  const bool keep = withinRecordLimit(recordCount(data));
   if (keep) {
     // Room for as many new records as a data file can hold besides: the comparison appends its
     // new nodes without moving the records.

@@ -13,7 +13,7 @@ NodeIndex buildNodeIndex(const DataFile& data) {
     throw stop;
   }
   std::int64_t count = recordCount(data);
-  if (count > MaxRecords) {
+  if (!withinRecordLimit(count)) {
     stop.cause = Cause::MoreRecordsThanAllowed;
     stop.records = count;
     throw stop;
@@ -43,7 +43,9 @@ NodeIndex buildNodeIndex(const DataFile& data) {
 }
 
 std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number) {
-  if (!isIndexedNumber(number)) fatalFileError(errors::NumberOutOfRange, Place::FindNode, "", Cause::NodeNumberOutOfRange);
+  if (!isIndexedNumber(number)) {
+    fatalFileError(errors::NumberOutOfRange, Place::FindNode, "", Cause::NodeNumberOutOfRange);
+  }
   const auto value = static_cast<std::size_t>(number);
   if (value + 1 >= index.bucketStart.size()) return std::nullopt;
   std::uint16_t& next = index.nextInBucket[value];

@@ -179,8 +179,9 @@ std::string explainCause(const Stopped& stopped) {
     case Cause::FileOperation:
       break;
     case Cause::MemoryRanOut:
+      // Before the run's net is begun no source is in hand; after, the words of error 7 below.
       if (!stopped.run.netBegun) return "memory ran out";
-      return "memory ran out: a line of " + sourceText(stopped) + " may be too long to hold";
+      break;
     case Cause::NoSuchLine:
       return explainNoSuchLine(stopped);
     case Cause::NetIsRegion:

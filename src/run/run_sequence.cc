@@ -168,7 +168,7 @@ void openSource(const ArgumentList& arguments, RunFacts& facts, RunFiles& files)
     }
   } else {
     seekZone(reader, settings.zone);
-    printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
+    printLine("Reading nodelist " + upperCase(facts.sourceName) + " . . .");
     seekHostInZone(reader, settings.zone, settings.net);
   }
 }
