@@ -129,7 +129,9 @@ std::string optionOrDefaultName(const ArgumentList& arguments, char letter, cons
 // The net's source: MAKENL.CTL converted into the run's copy, or the nodelist chosen among the
 // matches; then zone and net from the command line, and the reader on the net's Host line (a
 // stop on the way leaves it where it stopped).
-void openSource(const ArgumentList& arguments, RunFacts& facts, RunFiles& files) {
+void openSource(const ArgumentList& arguments, Run& run) {
+  RunFacts& facts = run.facts;
+  RunFiles& files = *run.files;
   RunSettings& settings = facts.settings;
   NodelistReader& reader = files.reader;
   if (settings.makenlMode) {
@@ -142,13 +144,13 @@ void openSource(const ArgumentList& arguments, RunFacts& facts, RunFiles& files)
                 "file from the current directory");
     }
     facts.sourceName = control;
-    ConvertedControl converted = convertMakenlControl(control, files.makenlCopy);
+    ConvertedControl converted = convertMakenlControl(control, run.makenlCopy);
     files.inUse.identities.push_back(converted.control);
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
     // The copy is read again by its name: it must be the file just written.
     refuseAnotherFile(reader.source.file, converted.copy, Place::OpenNodelistReader);
-    reader.copy = std::move(files.makenlCopy);
+    reader.copy = std::move(run.makenlCopy);
   } else {
     printLine("Processing nodelist . . .");
     settings.nodelistBaseName = findOptionValue(arguments, 'N');
@@ -208,9 +210,11 @@ void openOutputs(const ArgumentList& arguments, RunFacts& facts, RunFiles& files
 }
 
 // Everything between the locks and the elapsed-time line, on the files of `run`.
-void processNet(const ArgumentList& arguments, RunFacts& facts, RunFiles& files) {
+void processNet(const ArgumentList& arguments, Run& run) {
+  RunFacts& facts = run.facts;
+  RunFiles& files = *run.files;
   facts.netBegun = true;
-  openSource(arguments, facts, files);
+  openSource(arguments, run);
   SectionWatch watch{facts.settings, facts.sourceName};
   if (facts.settings.makenlMode) checkMakenlHost(watch, files.reader);
   openOutputs(arguments, facts, files);
@@ -229,18 +233,18 @@ void processNet(const ArgumentList& arguments, RunFacts& facts, RunFiles& files)
   }
 }
 
-// The run on its files; they are closed, the temporary files removed and the locks given up
-// when it returns, and before a stop that ends it is put into words, once, with what the run
-// knew.
+// The run, from its locks on; its files are closed, the temporary files removed and the locks
+// given up when it returns or a stop leaves it, and a stop is put into words once, after the
+// open files are closed, with what the run knew.
 void runOnFiles(const ArgumentList& arguments) {
   Run run;
   run.facts.settings.makenlMode = hasMakenlToken(arguments);
   try {
-    run.files.emplace();
     // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.
-    run.files->locks = lockRunDirectories(arguments);
-    processNet(arguments, run.facts, *run.files);
+    run.locks = lockRunDirectories(arguments);
+    run.files.emplace();
+    processNet(arguments, run);
     run.files.reset();
   } catch (FatalError& stop) {
     run.files.reset();

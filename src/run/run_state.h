@@ -30,21 +30,22 @@ struct Outputs {
   std::optional<std::string> reportLinkTarget;
 };
 
-// The files of a run, declared in the order they are taken: released in the reverse one, the
-// outputs and the source before the converted MAKENL.CTL (the new data file may take its name)
-// and the locks last, so that a second run finds every file closed.
+// The files a run has open, declared in the order they are opened: released in the reverse one.
 struct RunFiles {
-  RunLocks locks;
-  // The converted MAKENL.CTL until the reader takes it (which removes it when it closes).
-  TemporaryName makenlCopy;
   FilesInUse inUse;
   NodelistReader reader;
   std::optional<Outputs> outputs;
 };
 
+// One run, its members declared in the order they are taken and so released in the reverse
+// one: the open files first (at the end of the run, and before a stop is worded), then the
+// converted MAKENL.CTL (still there while a stop about it is worded; the new data file may take
+// its name), and the locks last, so that a second run finds every file closed.
 struct Run {
   RunFacts facts;
-  // Released at the end of the run, and before a stop is worded.
+  RunLocks locks;
+  // The converted MAKENL.CTL until the reader takes it (which removes it when it closes).
+  TemporaryName makenlCopy;
   std::optional<RunFiles> files;
 };
 
