@@ -75,7 +75,8 @@ TEST(StopFacts, TheConvertedControlFileIsThereWhileItsStopIsWorded) {
   if (getuid() != 0) GTEST_SKIP() << "the owner's name in the words is root's";
   // The copy is written, then opened again to be read: that open refused, the words name the
   // copy's owner, as of a file that is there, not its directory's.
-  const std::vector<std::pair<std::string, std::string>> files = {{"MAKENL.CTL", crlf({"MAKE NET 100", kHost, kNode1})}};
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"MAKENL.CTL", crlf({"MAKE NET 100", kHost, kNode1})}};
   int reopen = callOn(files, {"MAKENL", "2:100"}, "openat", "netdelt.$$$", 2);
   ASSERT_NE(reopen, 0);
   ScratchDir directory;
