@@ -1,6 +1,7 @@
 #include "run/run_sequence.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -243,7 +244,7 @@ void runOnFiles(const ArgumentList& arguments) {
     // One run at a time on a data file: a second one waits until the first has closed its
     // files, and the lock goes only after them.
     run.locks = lockRunDirectories(arguments);
-    run.files.emplace();
+    run.files = std::make_unique<RunFiles>();
     processNet(arguments, run);
     run.files.reset();
   } catch (FatalError& stop) {

@@ -3,6 +3,7 @@
 #ifndef NETDELT_RUN_RUN_STATE_H_
 #define NETDELT_RUN_RUN_STATE_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,7 +47,7 @@ struct Run {
   RunLocks locks;
   // The converted MAKENL.CTL until the reader takes it (which removes it when it closes).
   TemporaryName makenlCopy;
-  std::optional<RunFiles> files;
+  std::unique_ptr<RunFiles> files;
 };
 
 #endif  // NETDELT_RUN_RUN_STATE_H_
