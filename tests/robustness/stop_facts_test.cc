@@ -84,12 +84,14 @@ TEST(StopFacts, WordsOfStopsByTheirCause) {
        noFault(),
        "Error 62 seekSection",
        "NODELIST.001 has no line \"Zone,2,\": check the zone of 2:100, or whether this is the whole nodelist"},
-      {"MAKENL.CTL that is a zip archive",
-       {{"MAKENL.CTL", std::string("PK\x03\x04", 4) + std::string(64, '\0')}},
+      // The reader reads the converted copy, which ends at the archive's first byte, a Ctrl-Z;
+      // the words tell what the control file is.
+      {"MAKENL.CTL that is an ARC archive",
+       {{"MAKENL.CTL", std::string("\x1a\x08", 2) + std::string(64, '\0')}},
        {"MAKENL", "2:100"},
        noFault(),
        "Error 62 seekSection",
-       "MAKENL.CTL is a zip archive, not a nodelist: unpack it"},
+       "MAKENL.CTL is an ARC archive, not a nodelist: unpack it"},
       {"a comparison whose list is cut inside its last line",
        {{"NODELIST.001", cut}, {"netdelt.dat", kStored}},
        {"2:100"},
