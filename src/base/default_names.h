@@ -7,6 +7,10 @@
 
 #include "base/fatal_error.h"
 
+// The names the data file and the report take when D or O does not name them.
+inline constexpr const char* kDefaultDataFileName = "netdelt.dat";
+inline constexpr const char* kDefaultReportName = "netdelt.txt";
+
 // `name` itself when an entry of that name exists (of any kind: a directory, a link that leads
 // nowhere); else the first entry of the current directory, in listing order, whose name differs
 // from it only in the case of ASCII letters (NET123.DAT from a DOS directory for net123.dat);

@@ -50,8 +50,6 @@ const char* placeName(Place place) {
       return "replaceReport";
     case Place::ReplaceDataFile:
       return "replaceDataFile";
-    case Place::ListDataFile:
-      return "listDataFile";
   }
   return "";
 }
@@ -60,6 +58,12 @@ void fatalError(int number, Place place) { throw FatalError{number, place, "", "
 
 void fatalFileError(int number, Place place, const std::string& file) {
   throw FatalError{number, place, file, ""};
+}
+
+void fatalFileError(int number, Place place, const std::string& file, Cause cause) {
+  FatalError stop{number, place, file};
+  stop.cause = cause;
+  throw stop;
 }
 
 void endRun(int status, const std::string& detail) { throw EarlyEnd{status, detail}; }

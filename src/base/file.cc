@@ -53,9 +53,7 @@ File openCheckedOrStop(const std::string& name, const platform::FileIdentity& lo
 
 void refuseAnotherFile(const File& file, const platform::FileIdentity& looked, Place place) {
   if (identityOrStop(file, place) == looked) return;
-  throw FatalError{errors::FileInUse, place, file.name,
-                   file.name + " changed while the run looked at it (another file took its name): another "
-                               "program is at work in this directory; run again when it is done"};
+  fatalFileError(errors::FileInUse, place, file.name, Cause::FileChanged);
 }
 
 bool openToLookAt(const std::string& name, File& file) {

@@ -39,15 +39,11 @@ bool& foundFilesAreInUse() {
 }
 
 [[noreturn]] void refuseFileOfAnotherRun(const std::string& name, Place place) {
-  throw FatalError{errors::FileInUse, place, name,
-                   name + " is there already, and this directory takes no locks: another run may be using it; "
-                          "if none is, remove it"};
+  fatalFileError(errors::FileInUse, place, name, Cause::TemporaryFileThere);
 }
 
 [[noreturn]] void refuseNoPlainFile(const std::string& name, Place place) {
-  throw FatalError{errors::AccessDenied, place, name,
-                   name + " is not a plain file (a link, a directory or a device): it is this program's "
-                          "temporary file; remove it"};
+  fatalFileError(errors::AccessDenied, place, name, Cause::TemporaryNotPlainFile);
 }
 
 }  // namespace

@@ -11,9 +11,7 @@ DataFile openDataFile(const std::string& name, Place place) {
   // is renamed over it at the end. What it is, is told from the name before any open, so that
   // a device (a serial line, a tape) is never opened at all.
   if (pathKindOf(name) == platform::PathKind::SymbolicLink && targetKindOf(name) == platform::PathKind::Missing) {
-    throw FatalError{errors::PathNotFound, place, name,
-                     name + " is a symbolic link that leads to no file (its target is missing, or the links form "
-                            "a loop): point it at the data file, or remove it"};
+    fatalFileError(errors::PathNotFound, place, name, Cause::LinkLeadsNowhere);
   }
   refuseBadFileName(name, place);
   platform::PathKind kind = targetKindOf(name);
@@ -52,9 +50,11 @@ bool isOwnStatus(unsigned char status) {
 
 void refuseForeignStatus(unsigned char status, std::int64_t number, const std::string& name, Place place) {
   if (isOwnStatus(status)) return;
-  throw FatalError{errors::UnusableDataFile, place, name,
-                   name + " is not a data file of this program (record " + std::to_string(number) +
-                       " has status byte " + std::to_string(status) + "): check the D option"};
+  FatalError stop{errors::UnusableDataFile, place, name};
+  stop.cause = Cause::ForeignStatusByte;
+  stop.recordNumber = number;
+  stop.statusByte = status;
+  throw stop;
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
   RecordStore records;
   // A file of too many records is refused as a whole later; its records are still checked, so
   // that some other file is refused as such.
-  const bool keep = recordCount(data) <= MaxRecords;
+  const bool keep = withinRecordLimit(recordCount(data));
   if (keep) {
     // Room for as many new records as a data file can hold besides: the comparison appends its
     // new nodes without moving the records.
@@ -109,7 +109,7 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
     std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length - offset));
     std::size_t got = readAtOrStop(data.file, offset, bytes.get(), size, place);
     // Records made up of zeros for bytes that are not there would pass for nodes.
-    if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.name);
+    if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.name, Cause::DataFileShort);
     // Zeros throughout (a file allocated and never written, a disk's sectors lost) pass every
     // status check: records of node 0 and NUL names.
     if (allZero) allZero = std::all_of(bytes.get(), bytes.get() + size, [](unsigned char b) { return b == 0; });
@@ -121,9 +121,10 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
     if (keep) appendFileRecords(records, bytes.get(), whole);
   }
   if (allZero) {
-    throw FatalError{errors::UnusableDataFile, place, data.name,
-                     data.name + " is not a data file of this program (its " + std::to_string(data.length) +
-                         (data.length == 1 ? " byte is zero" : " bytes are all zero") + "): check the D option"};
+    FatalError stop{errors::UnusableDataFile, place, data.name};
+    stop.cause = Cause::AllBytesZero;
+    stop.bytes = static_cast<std::int64_t>(data.length);
+    throw stop;
   }
   return records;
 }

@@ -6,17 +6,17 @@
 #include "platform/error_numbers.h"
 
 NodeIndex buildNodeIndex(const DataFile& data) {
-  const std::string& name = data.name;
-  const std::string cure = ": it is no data file of this program; move it away, and the next run builds a new one";
+  FatalError stop{errors::UnusableDataFile, Place::CreateNodeIndex, data.name};
   if (data.length < RecordSize) {
-    throw FatalError{errors::UnusableDataFile, Place::CreateNodeIndex, name,
-                     name + " is " + std::to_string(data.length) + " bytes long, less than one 75-byte record" + cure};
+    stop.cause = Cause::ShorterThanRecord;
+    stop.bytes = static_cast<std::int64_t>(data.length);
+    throw stop;
   }
   std::int64_t count = recordCount(data);
-  if (count > MaxRecords) {
-    throw FatalError{errors::UnusableDataFile, Place::CreateNodeIndex, name,
-                     name + " holds " + std::to_string(count) + " records, more than the " +
-                         std::to_string(MaxRecords) + " a data file may hold" + cure};
+  if (!withinRecordLimit(count)) {
+    stop.cause = Cause::MoreRecordsThanAllowed;
+    stop.records = count;
+    throw stop;
   }
   const std::vector<StoredRecord>& records = data.records.records;
   NodeIndex index;
@@ -43,7 +43,9 @@ NodeIndex buildNodeIndex(const DataFile& data) {
 }
 
 std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number) {
-  if (!isIndexedNumber(number)) fatalError(errors::NumberOutOfRange, Place::FindNode);
+  if (!isIndexedNumber(number)) {
+    fatalFileError(errors::NumberOutOfRange, Place::FindNode, "", Cause::NodeNumberOutOfRange);
+  }
   const auto value = static_cast<std::size_t>(number);
   if (value + 1 >= index.bucketStart.size()) return std::nullopt;
   std::uint16_t& next = index.nextInBucket[value];

@@ -115,5 +115,5 @@ std::int16_t storedNodeNumber(std::int32_t nodeNumber) {
 
 void refuseRecordBeyondLimit(std::int64_t number, Place place) {
   // Record numbers are 16 bits wide: the 32768th has none.
-  if (number > MaxRecords) fatalError(errors::TooManyRecords, place);
+  if (!withinRecordLimit(number)) fatalError(errors::TooManyRecords, place);
 }

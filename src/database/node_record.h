@@ -15,6 +15,9 @@ inline constexpr std::size_t TextFieldWidth = 36;
 // The most records a data file may hold: record numbers and the node index are 16-bit signed.
 inline constexpr std::int64_t MaxRecords = 32767;
 
+// True when a data file of `count` records is within MaxRecords: the one test of the limit.
+inline constexpr bool withinRecordLimit(std::int64_t count) { return count <= MaxRecords; }
+
 // Stops the run with error 63 when the record numbered `number` (from 1) would be beyond
 // MaxRecords.
 void refuseRecordBeyondLimit(std::int64_t number, Place place);

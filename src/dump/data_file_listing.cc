@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "netdelt.dat";
-
 // Lines are handed to standard output in batches of about this size.
 constexpr std::size_t kBatchBytes = 64 * 1024;
 
@@ -54,14 +52,14 @@ std::string otherKind(const std::string& name) {
 
 int listDataFile(const DumpOptions& options) {
   std::string name;
-  const std::string sought = options.file ? *options.file : kDefaultName;
+  const std::string sought = options.file ? *options.file : kDefaultDataFileName;
   try {
     // A typed name is found in any letter case, as netdelt finds its D value: net123.dat is the
     // NET123.DAT from a DOS disk. Windows finds any case by itself.
     if (!options.file) {
-      name = resolveDefaultName(kDefaultName);
+      name = resolveDefaultName(kDefaultDataFileName);
     } else {
-      name = platform::namesIgnoreCase() ? sought : resolveNameInAnyCase(sought, Place::ListDataFile);
+      name = platform::namesIgnoreCase() ? sought : resolveNameInAnyCase(sought, Place::ResolveNameInAnyCase);
     }
   } catch (const FatalError& error) {
     // The directory could not be listed, so a file of the name in other letters may not have been seen.
@@ -93,7 +91,7 @@ int listDataFile(const DumpOptions& options) {
     bytes.resize(kept + kReadBytes);
     std::size_t got = 0;
     try {
-      got = readOrStop(file, bytes.data() + kept, kReadBytes, Place::ListDataFile);
+      got = readOrStop(file, bytes.data() + kept, kReadBytes, Place::OpenDataFile);
     } catch (const FatalError&) {
       const std::string reason = platform::systemReason();
       return failWith(dump_exit::CannotRead, "cannot read " + quotedName(name) + ": " + reason +

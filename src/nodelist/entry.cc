@@ -79,8 +79,9 @@ EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber) {
   return split;
 }
 
-void stopAtEntry(int number, Place place, const EntrySplit& split) {
+void stopAtEntry(int number, Place place, Cause cause, const EntrySplit& split) {
   FatalError stop{number, place};
+  stop.cause = cause;
   stop.lineNumber = split.lineNumber;
   stop.line = std::string(split.line);
   throw stop;
@@ -93,14 +94,16 @@ EntryHead entryHead(const EntrySplit& split) {
     head.nodeText = "0";
     return head;
   }
-  if (split.commas < 2) stopAtEntry(errors::MissingField, Place::ParseEntryHead, split);
+  if (split.commas < 2) stopAtEntry(errors::MissingField, Place::ParseEntryHead, Cause::NoNodeNumber, split);
   head.nodeText = field(split, 0);
-  if (!readWholeNumber(head.nodeText, head.nodeNumber)) stopAtEntry(errors::NumberOutOfRange, Place::ParseEntryHead, split);
+  if (!readWholeNumber(head.nodeText, head.nodeNumber)) {
+    stopAtEntry(errors::NumberOutOfRange, Place::ParseEntryHead, Cause::NumberBeyondAnyRange, split);
+  }
   return head;
 }
 
 EntryNames entryNames(const EntrySplit& split) {
-  if (split.commas < 5) stopAtEntry(errors::MissingField, Place::ParseEntryNames, split);
+  if (split.commas < 5) stopAtEntry(errors::MissingField, Place::ParseEntryNames, Cause::TooFewCommas, split);
   EntryNames names;
   names.town = field(split, 2);
   names.sysop = field(split, 3);

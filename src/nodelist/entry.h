@@ -38,8 +38,8 @@ EntryKind entryKindOf(std::string_view line);
 // The line split once, for entryHead and entryNames; `lineNumber` goes into their stops.
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber = 0);
 
-// Stops the run with error `number` at `place`, the line and its number in the stop.
-[[noreturn]] void stopAtEntry(int number, Place place, const EntrySplit& split);
+// Stops the run with error `number` at `place` for `cause`, the line and its number in the stop.
+[[noreturn]] void stopAtEntry(int number, Place place, Cause cause, const EntrySplit& split);
 
 // Kind and node number. Stops the run (Place::ParseEntryHead) with error 5 when a line that is
 // not a Host line has fewer than two commas, and with error 6 when its number lies outside the

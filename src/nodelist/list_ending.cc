@@ -6,6 +6,7 @@
 #include "base/file.h"
 #include "nodelist/check_number.h"
 #include "nodelist/nodelist_reader.h"
+#include "platform/error_numbers.h"
 
 std::optional<ListEnding> lookAtListEnding(const std::string& name) {
   LineSource source;
@@ -28,4 +29,8 @@ std::optional<ListEnding> lookAtListEnding(const std::string& name) {
     // A file that cannot be read to its end tells nothing of how it ends.
     return std::nullopt;
   }
+}
+
+void noteEndingAtEntry(FatalError& stop, const std::string& name) {
+  if (stop.number == errors::MissingField) stop.ending = lookAtListEnding(name);
 }

@@ -1,22 +1,18 @@
-// How a nodelist file ends: whole lists end with an end-of-file mark, or at least with a line
-// end, and give the check number their first line states; a download cut short, or padded out
-// with NULs to its size, does neither.
+// How a nodelist file ends (ListEnding), looked at for a stop that its end may explain.
 #ifndef NETDELT_NODELIST_LIST_ENDING_H_
 #define NETDELT_NODELIST_LIST_ENDING_H_
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
-struct ListEnding {
-  bool endMark = false;           // a Ctrl-Z ends the data
-  bool lastLineEnded = true;      // the data ends with a CR or LF (or holds no byte)
-  std::int64_t lines = 0;         // as the line reader counts them, up to the end of the data
-  bool checkNumberWrong = false;  // the first line states a check number that the lines do not give
-};
+#include "base/fatal_error.h"
 
 // Looks the file `name` through; nothing when it cannot be read. For the words of a stop: it
 // never stops the run itself.
 std::optional<ListEnding> lookAtListEnding(const std::string& name);
+
+// Puts into `stop`, when it is about an entry of the source `name` that lacks its commas, how
+// the source ends: a download that stopped inside its last line leaves such an entry.
+void noteEndingAtEntry(FatalError& stop, const std::string& name);
 
 #endif  // NETDELT_NODELIST_LIST_ENDING_H_

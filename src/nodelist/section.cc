@@ -2,6 +2,8 @@
 
 #include "base/fatal_error.h"
 #include "base/upper_case.h"
+#include "nodelist/list_ending.h"
+#include "nodelist/source_kind.h"
 #include "platform/error_numbers.h"
 
 namespace {
@@ -9,13 +11,19 @@ namespace {
 bool beginsWith(std::string_view line, std::string_view key) { return line.substr(0, key.size()) == key; }
 
 // Moves on to the line that begins with `key` (or with `orElse`, when not empty); a file that
-// ends first stops the run with error 62, the key it sought in the stop.
+// ends first stops the run with error 62, the key it sought in the stop, and what the file is
+// and how it ends, which may tell why no such line was found.
 void advanceToKey(NodelistReader& reader, const std::string& key, const std::string& orElse) {
   if (beginsWith(lineInHand(reader), key)) return;
   try {
     advanceToLineBeginning(reader, key, orElse, Place::SeekSection);
   } catch (FatalError& stop) {
     stop.sought = key;
+    if (stop.number == errors::UnexpectedEnd) {
+      stop.cause = Cause::NoSuchLine;
+      stop.sourceKind = sourceKindOf(reader.source.file.name);
+      stop.ending = lookAtListEnding(reader.source.file.name);
+    }
     throw;
   }
 }
@@ -79,9 +87,8 @@ void refuseRegion(const NodelistReader& failed, const std::string& zone, const s
   } catch (const FatalError&) {
     return;
   }
-  FatalError stop{errors::UnexpectedEnd, Place::SeekSection, failed.source.file.name,
-                  zone + ":" + net + " is a region of " + failed.displayName + " (line " + std::to_string(lineNumber) +
-                      " begins \"" + regionKey + "\"), not a net: netdelt follows one net, so name one of its nets"};
+  FatalError stop{errors::UnexpectedEnd, Place::SeekSection, failed.source.file.name};
+  stop.cause = Cause::NetIsRegion;
   stop.sought = key;
   stop.lineNumber = lineNumber;
   stop.line = line;
@@ -103,10 +110,11 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   // of them would report another net's nodes and delete every real one.
   if (beginsWith(lineInHand(reader), nextZone)) {
     refuseRegion(reader, zone, net, key);
-    FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name,
-                    "net " + net + " is not in zone " + zone + " of " + reader.displayName + " (the next zone, line " +
-                        std::to_string(reader.lineNumber) + ", begins before any \"" + key + "\" line)"};
+    FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name};
+    stop.cause = Cause::NetNotInZone;
     stop.sought = key;
+    stop.lineNumber = reader.lineNumber;
+    stop.line = std::string(lineInHand(reader));
     throw stop;
   }
 }
@@ -127,6 +135,7 @@ void advanceInSection(NodelistReader& reader, Place place) {
         return;
       }
       FatalError stop{errors::UnexpectedEnd, place, reader.source.file.name};
+      stop.cause = Cause::ListEndsInsideNet;
       stop.lineNumber = reader.lineNumber;
       stop.line = std::string(lineInHand(reader));
       throw stop;

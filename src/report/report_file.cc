@@ -130,10 +130,10 @@ ReportFile openReport(const std::string& name) {
       // O and D swapped, or O naming the database of another net: a report would destroy it.
       std::int64_t records = 0;
       if (looksLikeDataFile(name, records, place)) {
-        throw FatalError{errors::FileInUse, place, name,
-                         name + " looks like a data file (" + std::to_string(records) +
-                             (records == 1 ? " record" : " records") +
-                             "): the report would overwrite it; check the O option"};
+        FatalError stop{errors::FileInUse, place, name};
+        stop.cause = Cause::ReportLooksLikeDataFile;
+        stop.records = records;
+        throw stop;
       }
       report.replacesReport = accessOfNamedFile(name, report.access);
       break;
@@ -161,7 +161,7 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
                        const platform::LocalTime& now) {
   Place place = Place::WriteReportHeader;
   std::size_t length = zone.size() + net.size() + 51;
-  if (length > 32767) fatalError(errors::NumberOutOfRange, place);
+  if (length > 32767) fatalFileError(errors::NumberOutOfRange, place, "", Cause::NetTooLongForTitle);
   writeTextLine(report.out, "LIST OF CHANGES TO ZONE " + zone + " NET " + net + "     " + titleDateTime(now), place);
   writeTextLine(report.out, std::string(length, '-'), place);
   writeTextLine(report.out, "", place);

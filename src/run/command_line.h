@@ -18,8 +18,8 @@ struct RunSettings {
   std::string zone;
   std::string net;
   std::optional<std::string> nodelistBaseName;
-  std::string dataFileName = "netdelt.dat";
-  std::string reportFileName = "netdelt.txt";
+  std::string dataFileName;    // as found, once the run has looked for it
+  std::string reportFileName;  // the same
 };
 
 // Splits `commandTail` at TAB, blank, "/" and "-"; separators never make empty tokens.

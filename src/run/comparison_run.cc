@@ -7,6 +7,7 @@
 #include "database/new_data_file.h"
 #include "database/node_index.h"
 #include "nodelist/entry.h"
+#include "nodelist/list_ending.h"
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
 #include "run/command_line.h"
@@ -35,7 +36,9 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
   EntrySplit split = splitEntry(line, lineNumber);
   EntryHead head = entryHead(split);
   // The index holds 16-bit numbers; the stop names the line.
-  if (!isIndexedNumber(head.nodeNumber)) stopAtEntry(errors::NumberOutOfRange, Place::FindNode, split);
+  if (!isIndexedNumber(head.nodeNumber)) {
+    stopAtEntry(errors::NumberOutOfRange, Place::FindNode, Cause::NodeNumberOutOfRange, split);
+  }
   std::optional<std::size_t> found = findNode(comparison.index, head.nodeNumber);
   ++comparison.entries;
 
@@ -163,7 +166,12 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   Comparison comparison{report, settings, std::move(index), std::move(data.records)};
 
   while (!atSectionEnd(reader)) {
-    compareEntry(comparison, lineInHand(reader), reader.lineNumber, lineHasSlack(reader));
+    try {
+      compareEntry(comparison, lineInHand(reader), reader.lineNumber, lineHasSlack(reader));
+    } catch (FatalError& stop) {
+      noteEndingAtEntry(stop, reader.source.file.name);
+      throw;
+    }
     advanceInSection(reader, Place::RunComparison);
     watchSectionLine(watch, reader);
   }

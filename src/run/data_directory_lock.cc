@@ -29,9 +29,7 @@ void lockDirectory(const std::string& directory, RunLock& held, bool& waited) {
     case platform::LockOutcome::Taken:
       break;
     case platform::LockOutcome::StillHeld:
-      throw FatalError{errors::FileInUse, Place::LockRunDirectory, "",
-                       "another netdelt run has worked in this directory for 10 seconds: run again when it has "
-                       "ended"};
+      fatalFileError(errors::FileInUse, Place::LockRunDirectory, "", Cause::LockStillHeld);
     case platform::LockOutcome::NotKept:
       // The run's copies, each made exclusively, are then all that keeps two runs apart.
       treatTemporaryFilesFoundAsInUse();

@@ -14,21 +14,23 @@ void addFileInUse(FilesInUse& files, const File& file, Place place) {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& name, const std::string& givenName, Place place,
+// The place of a stop about the file of `role`.
+Place placeOf(FileRole role) { return role == FileRole::DataFile ? Place::OpenDataFile : Place::OpenReport; }
+
+[[noreturn]] void refuse(const std::string& name, const std::string& givenName, FileRole role,
                          const char* temporaryName = kTemporaryFileName) {
-  bool data = place == Place::OpenDataFile;
-  std::string role = data ? "data file" : "report";
-  std::string shown = givenName == name ? name : givenName + " (" + name + " here)";
-  throw FatalError{errors::FileInUse, place, name,
-                   "the " + role + " " + shown + " would be a file this run reads or writes otherwise (the "
-                   "nodelist, MAKENL.CTL, the data file or " + temporaryName + "): name another " + role +
-                   " with " + (data ? "D" : "O")};
+  FatalError stop{errors::FileInUse, placeOf(role), name};
+  stop.cause = Cause::FileOfTheRun;
+  stop.role = role;
+  stop.given = givenName;
+  stop.other = temporaryName;
+  throw stop;
 }
 
 }  // namespace
 
 void refuseFileInUse(const FilesInUse& files, const std::string& name, const std::string& givenName,
-                     Place place) {
+                     FileRole role) {
   // Opening such a name would empty the nodelist or the database, or have the run's own
   // temporary files renamed over themselves. The letter case of the temporary names does not
   // count: on a file system that does not tell it apart, NETDELT.$$$ is the same file; nor do
@@ -37,36 +39,40 @@ void refuseFileInUse(const FilesInUse& files, const std::string& name, const std
   platform::splitDirectory(name, directory, fileName);
   fileName = platform::comparableName(fileName);
   for (const char* temporaryName : {kTemporaryFileName, kReportCopyName, kBackupCopyName}) {
-    if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, place, temporaryName);
-  }
-  // A name the run will create a file under is that file in any letter case: on DOS and
-  // Windows it is, and on a system that tells case apart it was found by its case alone.
-  for (const std::string& used : files.names) {
-    std::string usedDirectory, usedName;
-    platform::splitDirectory(used, usedDirectory, usedName);
-    if (usedDirectory == directory && sameNameIgnoringCase(platform::comparableName(usedName), fileName)) {
-      refuse(name, givenName, place);
-    }
+    if (sameNameIgnoringCase(fileName, temporaryName)) refuse(name, givenName, role, temporaryName);
   }
   platform::FileIdentity identity;
   if (!identityOfNamedFile(name, identity)) return;
   if (std::find(files.identities.begin(), files.identities.end(), identity) != files.identities.end()) {
-    refuse(name, givenName, place);
+    refuse(name, givenName, role);
   }
 }
 
 void refuseReportOverDataFile(const std::string& reportName, const std::string& givenName,
-                              const std::string& dataFileName) {
+                              const std::string& dataFileName, bool dataFileExists) {
+  // A data file the run will create is that file in any letter case: on DOS and Windows it is,
+  // and on a system that tells case apart it was found by its case alone. The trailing dots and
+  // blanks that Windows drops do not count either.
+  if (!dataFileExists) {
+    std::string reportDirectory, reportFile, dataDirectory, dataFile;
+    platform::splitDirectory(reportName, reportDirectory, reportFile);
+    platform::splitDirectory(dataFileName, dataDirectory, dataFile);
+    if (dataDirectory == reportDirectory &&
+        sameNameIgnoringCase(platform::comparableName(dataFile), platform::comparableName(reportFile))) {
+      refuse(reportName, givenName, FileRole::Report);
+    }
+  }
   // Whether or not these files exist yet: on a file system that does not tell letter case apart
   // NETDELT.DAT is netdelt.dat, and the data file's backup must outlive the report.
   std::string backup = backupNameOf(dataFileName);
   for (const std::string* name : {&reportName, &givenName}) {
     bool data = sameNameIgnoringCase(*name, dataFileName);
     if (!data && !sameNameIgnoringCase(*name, backup)) continue;
-    std::string shown = givenName == reportName ? reportName : givenName + " (" + reportName + " here)";
-    throw FatalError{errors::FileInUse, Place::OpenReport, reportName,
-                     "the report " + shown + " would be " + (data ? "the data file " + dataFileName
-                                                                  : "the data file's backup " + backup) +
-                         ": name another report with O"};
+    FatalError stop{errors::FileInUse, Place::OpenReport, reportName};
+    stop.cause = data ? Cause::ReportIsDataFile : Cause::ReportIsBackup;
+    stop.role = FileRole::Report;
+    stop.given = givenName;
+    stop.other = data ? dataFileName : backup;
+    throw stop;
   }
 }

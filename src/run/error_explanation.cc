@@ -1,55 +1,55 @@
 #include "run/error_explanation.h"
 
 #include <optional>
-#include <vector>
 
-#include "base/file.h"
 #include "database/node_record.h"
-#include "nodelist/list_ending.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
 
 namespace {
 
-// What the words of a stop go by: the run's settings, the source as found, and the stop itself.
+// What the words of a stop go by: the stop itself and what the run knew.
 struct Stopped {
   const FatalError& error;
-  const RunSettings& settings;
-  const std::string& sourceName;
+  const RunFacts& run;
 };
 
-std::string netText(const Stopped& stopped) { return stopped.settings.zone + ":" + stopped.settings.net; }
+std::string netText(const Stopped& stopped) { return stopped.run.settings.zone + ":" + stopped.run.settings.net; }
 
 // The source file as the user knows it: MAKENL mode reads a converted copy of MAKENL.CTL.
 std::string sourceText(const Stopped& stopped) {
-  return stopped.sourceName.empty() ? std::string(stopped.settings.makenlMode ? "MAKENL.CTL" : "the nodelist")
-                                    : stopped.sourceName;
+  return stopped.run.sourceName.empty() ? std::string(stopped.run.settings.makenlMode ? "MAKENL.CTL" : "the nodelist")
+                                        : stopped.run.sourceName;
 }
 
 // "line 12 of NODELIST.001, inside net 2:100," -- the converted MAKENL.CTL has no comment lines,
 // so its line numbers are not the control file's.
 std::string lineText(const Stopped& stopped) {
-  if (stopped.settings.makenlMode) return "a line of " + sourceText(stopped) + ", inside net " + netText(stopped) + ",";
+  if (stopped.run.settings.makenlMode) {
+    return "a line of " + sourceText(stopped) + ", inside net " + netText(stopped) + ",";
+  }
   return "line " + std::to_string(stopped.error.lineNumber) + " of " + sourceText(stopped) + ", inside net " +
          netText(stopped) + ",";
 }
 
-// What the first bytes of the nodelist say about why no line of it was found.
-std::string whatTheSourceIs(const Stopped& stopped) {
-  if (stopped.sourceName.empty()) return "";
-  std::string head = readFileHead(stopped.sourceName, 64 * 1024);
-  auto startsWith = [&head](std::string_view magic, std::size_t at = 0) {
-    return head.size() >= at + magic.size() && std::string_view(head).substr(at, magic.size()) == magic;
-  };
-  const std::string& name = stopped.sourceName;
-  if (startsWith("PK\x03\x04")) return name + " is a zip archive, not a nodelist: unpack it";
-  if (startsWith("Rar!")) return name + " is a RAR archive, not a nodelist: unpack it";
-  if (startsWith("7z\xbc\xaf\x27\x1c")) return name + " is a 7-Zip archive, not a nodelist: unpack it";
-  if (startsWith("\x1f\x8b")) return name + " is compressed with gzip, not a nodelist: unpack it";
-  if (startsWith("\x60\xea")) return name + " is an ARJ archive, not a nodelist: unpack it";
-  if (startsWith("-lh", 2)) return name + " is an LHA archive, not a nodelist: unpack it";
-  if (head.size() > 1 && head[0] == 0x1a && head[1] >= 1 && head[1] <= 20) {
-    return name + " is an ARC archive, not a nodelist: unpack it";
+const char* sourceKindWords(SourceKind kind) {
+  switch (kind) {
+    case SourceKind::Text:
+      break;
+    case SourceKind::Zip:
+      return " is a zip archive";
+    case SourceKind::Rar:
+      return " is a RAR archive";
+    case SourceKind::SevenZip:
+      return " is a 7-Zip archive";
+    case SourceKind::Gzip:
+      return " is compressed with gzip";
+    case SourceKind::Arj:
+      return " is an ARJ archive";
+    case SourceKind::Lha:
+      return " is an LHA archive";
+    case SourceKind::Arc:
+      return " is an ARC archive";
   }
   return "";
 }
@@ -57,25 +57,29 @@ std::string whatTheSourceIs(const Stopped& stopped) {
 // A list that ends without an end-of-file mark, and whose lines do not give the check number
 // its first line states, was cut short or padded out on its way: its net is not to blame.
 bool cutShortOrPadded(const Stopped& stopped) {
-  std::optional<ListEnding> ending = lookAtListEnding(stopped.sourceName);
+  const std::optional<ListEnding>& ending = stopped.error.ending;
   return ending && !ending->endMark && ending->checkNumberWrong;
 }
 
 // The nodelist's last line, stopped at for its commas, with neither a line end nor an
 // end-of-file mark after it: the download stopped inside the line.
 bool cutInsideLastLine(const Stopped& stopped) {
-  if (stopped.settings.makenlMode || stopped.sourceName.empty()) return false;
-  std::optional<ListEnding> ending = lookAtListEnding(stopped.sourceName);
+  if (stopped.run.settings.makenlMode || stopped.run.sourceName.empty()) return false;
+  const std::optional<ListEnding>& ending = stopped.error.ending;
   return ending && !ending->endMark && !ending->lastLineEnded && ending->lines == stopped.error.lineNumber;
 }
 
-std::string explainPositioning(const Stopped& stopped) {
-  if (std::string archive = whatTheSourceIs(stopped); !archive.empty()) return archive;
+// The search for a line of the source reached its end.
+std::string explainNoSuchLine(const Stopped& stopped) {
+  if (!stopped.run.sourceName.empty() && stopped.error.sourceKind != SourceKind::Text) {
+    return stopped.run.sourceName + sourceKindWords(stopped.error.sourceKind) + ", not a nodelist: unpack it";
+  }
   const std::string& sought = stopped.error.sought;
-  if (stopped.settings.makenlMode) {
+  const std::string& zone = stopped.run.settings.zone;
+  if (stopped.run.settings.makenlMode) {
     return sourceText(stopped) + " has no line that begins \"Host,\": the net's Host line must be in it";
   }
-  if (!stopped.sourceName.empty() && cutShortOrPadded(stopped)) {
+  if (!stopped.run.sourceName.empty() && cutShortOrPadded(stopped)) {
     return sourceText(stopped) + " ended before a line \"" + sought + "\", with no end-of-file mark, and its lines "
            "do not give the check number its first line states: it is cut short or padded out; fetch it again";
   }
@@ -83,8 +87,8 @@ std::string explainPositioning(const Stopped& stopped) {
     return sourceText(stopped) + " has no line \"" + sought + "\": check the zone of " + netText(stopped) +
            ", or whether this is the whole nodelist";
   }
-  return sourceText(stopped) + " has no line \"" + sought + "\" after \"Zone," + stopped.settings.zone +
-         ",\": check the net of " + netText(stopped);
+  return sourceText(stopped) + " has no line \"" + sought + "\" after \"Zone," + zone + ",\": check the net of " +
+         netText(stopped);
 }
 
 // A plain file (or a link to one) that the system would not let this user open, or a missing
@@ -157,62 +161,134 @@ std::string explainFileError(int number, const std::string& file) {
   }
 }
 
-}  // namespace
+// "the data file" or "the report", and the option that names it.
+const char* roleWords(FileRole role) { return role == FileRole::DataFile ? "data file" : "report"; }
+const char* roleOption(FileRole role) { return role == FileRole::DataFile ? "D" : "O"; }
 
-std::string explainFatalError(const FatalError& error, const RunSettings& settings, const std::string& sourceName) {
-  const Stopped stopped{error, settings, sourceName};
-  const Place place = error.place;
-  const std::string& data = settings.dataFileName;
-  switch (error.number) {
-    case errors::MissingField:
+// The name as found, with the name as typed where the directory holds it in another case.
+std::string shownName(const FatalError& error) {
+  return error.given.empty() || error.given == error.file ? error.file : error.given + " (" + error.file + " here)";
+}
+
+// The words of a stop whose cause says more than its number; empty for one that does not.
+std::string explainCause(const Stopped& stopped) {
+  const FatalError& error = stopped.error;
+  const std::string& file = error.file;
+  const std::string notOurs = ": it is no data file of this program; move it away, and the next run builds a new one";
+  switch (error.cause) {
+    case Cause::FileOperation:
+      break;
+    case Cause::MemoryRanOut:
+      // Before the run's net is begun no source is in hand; after, the words of error 7 below.
+      if (!stopped.run.netBegun) return "memory ran out";
+      break;
+    case Cause::NoSuchLine:
+      return explainNoSuchLine(stopped);
+    case Cause::NetIsRegion:
+      return netText(stopped) + " is a region of " + stopped.run.sourceName + " (line " +
+             std::to_string(error.lineNumber) + " begins \"Region," + stopped.run.settings.net +
+             ",\"), not a net: netdelt follows one net, so name one of its nets";
+    case Cause::NetNotInZone:
+      return "net " + stopped.run.settings.net + " is not in zone " + stopped.run.settings.zone + " of " +
+             stopped.run.sourceName + " (the next zone, line " + std::to_string(error.lineNumber) +
+             ", begins before any \"" + error.sought + "\" line)";
+    case Cause::ListEndsInsideNet:
+      return sourceText(stopped) + " ends inside net " + netText(stopped) + " after line " +
+             std::to_string(error.lineNumber) + ", with no \";\" line and no end-of-file mark: it may be cut "
+             "short; fetch it again";
+    case Cause::NoNodeNumber:
+    case Cause::TooFewCommas:
       if (cutInsideLastLine(stopped)) {
         return lineText(stopped) + " lacks its commas and is the last line, with no line end after it (" +
                quotedLine(error.line) + "): " + sourceText(stopped) + " is cut short; fetch it again";
       }
-      if (place == Place::ParseEntryHead) {
+      if (error.cause == Cause::NoNodeNumber) {
         return lineText(stopped) + " has no node number between two commas: " + quotedLine(error.line);
       }
       return lineText(stopped) + " has fewer than five commas: " + quotedLine(error.line);
-    case errors::NumberOutOfRange:
-      if (place == Place::WriteReportHeader) {
-        return "zone and net " + quotedLine(netText(stopped)) + " are too long for the report's title";
-      }
-      if (place == Place::FindNode || place == Place::BuildDatabase) {
-        return lineText(stopped) + " has a node number outside 0 to 65535: " + quotedLine(error.line);
-      }
+    case Cause::NumberBeyondAnyRange:
       return lineText(stopped) + " has a node number beyond any range: " + quotedLine(error.line);
+    case Cause::NodeNumberOutOfRange:
+      return lineText(stopped) + " has a node number outside 0 to 65535: " + quotedLine(error.line);
+    case Cause::NetTooLongForTitle:
+      return "zone and net " + quotedLine(netText(stopped)) + " are too long for the report's title";
+    case Cause::LinkLeadsNowhere:
+      return file + " is a symbolic link that leads to no file (its target is missing, or the links form a "
+             "loop): point it at the data file, or remove it";
+    case Cause::ForeignStatusByte:
+      return file + " is not a data file of this program (record " + std::to_string(error.recordNumber) +
+             " has status byte " + std::to_string(error.statusByte) + "): check the D option";
+    case Cause::AllBytesZero:
+      return file + " is not a data file of this program (its " + std::to_string(error.bytes) +
+             (error.bytes == 1 ? " byte is zero" : " bytes are all zero") + "): check the D option";
+    case Cause::ShorterThanRecord:
+      return file + " is " + std::to_string(error.bytes) + " bytes long, less than one 75-byte record" + notOurs;
+    case Cause::MoreRecordsThanAllowed:
+      return file + " holds " + std::to_string(error.records) + " records, more than the " +
+             std::to_string(MaxRecords) + " a data file may hold" + notOurs;
+    case Cause::DataFileShort:
+      return file + " gave fewer bytes than its length: another program changed it during the run; run again";
+    case Cause::FileChanged:
+      return file + " changed while the run looked at it (another file took its name): another program is at "
+             "work in this directory; run again when it is done";
+    case Cause::ReportLooksLikeDataFile:
+      return file + " looks like a data file (" + std::to_string(error.records) +
+             (error.records == 1 ? " record" : " records") + "): the report would overwrite it; check the O option";
+    case Cause::TemporaryFileThere:
+      return file + " is there already, and this directory takes no locks: another run may be using it; if none "
+             "is, remove it";
+    case Cause::TemporaryNotPlainFile:
+      return file + " is not a plain file (a link, a directory or a device): it is this program's temporary "
+             "file; remove it";
+    case Cause::FileOfTheRun:
+      return std::string("the ") + roleWords(error.role) + " " + shownName(error) + " would be a file this run "
+             "reads or writes otherwise (the nodelist, MAKENL.CTL, the data file or " + error.other +
+             "): name another " + roleWords(error.role) + " with " + roleOption(error.role);
+    case Cause::ReportIsDataFile:
+      return "the report " + shownName(error) + " would be the data file " + error.other + ": name another report "
+             "with O";
+    case Cause::ReportIsBackup:
+      return "the report " + shownName(error) + " would be the data file's backup " + error.other + ": name "
+             "another report with O";
+    case Cause::LockStillHeld:
+      return "another netdelt run has worked in this directory for 10 seconds: run again when it has ended";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string stopWords(const FatalError& error, const RunFacts& run) {
+  const Stopped stopped{error, run};
+  if (std::string words = explainCause(stopped); !words.empty()) return words;
+  switch (error.number) {
     case errors::OutOfMemory:
       return "memory ran out: a line of " + sourceText(stopped) + " may be too long to hold";
     case errors::TooManyRecords:
       return "net " + netText(stopped) + " would need more than " + std::to_string(MaxRecords) +
-             " records, the most a data file holds; " + data + " is unchanged";
-    case errors::UnexpectedEnd:
-      if (place == Place::SeekSection) return explainPositioning(stopped);
-      if (error.file == data) {
-        return data + " gave fewer bytes than its length: another program changed it during the run; run again";
-      }
-      if (place == Place::RunComparison || place == Place::BuildDatabase) {
-        return sourceText(stopped) + " ends inside net " + netText(stopped) + " after line " +
-               std::to_string(error.lineNumber) + ", with no \";\" line and no end-of-file mark: it may be cut "
-               "short; fetch it again";
-      }
-      break;
-    case errors::FileInUse:
-      break;
+             " records, the most a data file holds; " + run.settings.dataFileName + " is unchanged";
     case errors::AccessDenied:
       if (!error.file.empty() && permissionQuestion(error.file)) return explainRefusedPermission(error.file);
-      if (place == Place::OpenDataFile) {
+      if (error.role == FileRole::DataFile) {
         return "the data file " + error.file + " is not a plain file that may be written (a device, a pipe, a "
                "directory, a read-only file): name a data file with D";
       }
       break;
     case errors::BadFileName:
+      // An empty name is one of them.
       return explainFileError(error.number, error.file);
     default:
       break;
   }
-  if (error.file.empty()) return "error " + std::to_string(error.number) + " in " + placeName(place);
+  if (error.file.empty()) return "error " + std::to_string(error.number) + " in " + placeName(error.place);
   return explainFileError(error.number, error.file);
+}
+
+FatalError memoryStop(const RunFacts& run) {
+  FatalError stop{errors::OutOfMemory, Place::Memory};
+  stop.cause = Cause::MemoryRanOut;
+  stop.detail = stopWords(stop, run);
+  return stop;
 }
 
 std::string quotedLine(std::string_view text) {

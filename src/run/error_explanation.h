@@ -3,16 +3,18 @@
 #ifndef NETDELT_RUN_ERROR_EXPLANATION_H_
 #define NETDELT_RUN_ERROR_EXPLANATION_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/fatal_error.h"
-#include "run/command_line.h"
+#include "run/run_state.h"
 
-// The words for `error` (without the "netdelt: " in front), from what the stop carries and the
-// run's settings; `sourceName` is the nodelist or MAKENL.CTL as found, empty before.
-std::string explainFatalError(const FatalError& error, const RunSettings& settings, const std::string& sourceName);
+// The words for `stop` (without the "netdelt: " in front), from its cause and facts and what
+// the run knew: the one place where a stop is put into words.
+std::string stopWords(const FatalError& stop, const RunFacts& run);
+
+// Memory that ran out, as a stop with its words.
+FatalError memoryStop(const RunFacts& run);
 
 // The start of a line in double quotes, "..." after it when it is longer.
 std::string quotedLine(std::string_view text);

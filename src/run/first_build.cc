@@ -8,6 +8,7 @@
 #include "database/new_data_file.h"
 #include "database/node_index.h"
 #include "nodelist/entry.h"
+#include "nodelist/list_ending.h"
 #include "nodelist/section.h"
 #include "platform/error_numbers.h"
 #include "run/put_in_place.h"
@@ -22,13 +23,20 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   reserveRecords(records, static_cast<std::size_t>(MaxRecords));
   while (!atSectionEnd(reader)) {
     EntrySplit split = splitEntry(lineInHand(reader), reader.lineNumber);
-    EntryHead head = entryHead(split);
-    // Every later run looks each number up, and refuses one outside 16 bits: a record of such
-    // a number would stop every run after this one.
-    if (head.kind != EntryKind::Host && !isIndexedNumber(head.nodeNumber)) {
-      stopAtEntry(errors::NumberOutOfRange, place, split);
+    EntryHead head;
+    EntryNames names;
+    try {
+      head = entryHead(split);
+      // Every later run looks each number up, and refuses one outside 16 bits: a record of such
+      // a number would stop every run after this one.
+      if (head.kind != EntryKind::Host && !isIndexedNumber(head.nodeNumber)) {
+        stopAtEntry(errors::NumberOutOfRange, place, Cause::NodeNumberOutOfRange, split);
+      }
+      names = entryNames(split);
+    } catch (FatalError& stop) {
+      noteEndingAtEntry(stop, reader.source.file.name);
+      throw;
     }
-    EntryNames names = entryNames(split);
     refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);
     NodeRecord record;
     record.status = static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);

@@ -28,7 +28,7 @@ int netdeltMain(int argc, char** argv) {
     printError(fatalReportLine(error) + messageLine(error.detail) + takeWarningLines());
     return error.number;
   } catch (const std::bad_alloc&) {
-    FatalError error{errors::OutOfMemory, Place::Memory, "", "memory ran out"};
+    FatalError error = memoryStop(RunFacts{});
     printError(fatalReportLine(error) + messageLine(error.detail) + takeWarningLines());
     return error.number;
   }

@@ -1,6 +1,7 @@
 #include "run/run_sequence.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "nodelist/makenl_control.h"
 #include "nodelist/nodelist_reader.h"
 #include "nodelist/section.h"
+#include "nodelist/source_kind.h"
 #include "platform/error_numbers.h"
 #include "platform/platform.h"
 #include "report/report_file.h"
@@ -27,6 +29,7 @@
 #include "run/distinct_files.h"
 #include "run/error_explanation.h"
 #include "run/first_build.h"
+#include "run/run_state.h"
 #include "run/section_watch.h"
 #include "run/warnings.h"
 
@@ -124,18 +127,14 @@ std::string optionOrDefaultName(const ArgumentList& arguments, char letter, cons
   return resolveNameInAnyCase(given, Place::ResolveNameInAnyCase);
 }
 
-// Memory that ran out, as a stop with its words.
-FatalError outOfMemory(const RunSettings& settings, const std::string& sourceName) {
-  FatalError error{errors::OutOfMemory, Place::Memory};
-  error.detail = explainFatalError(error, settings, sourceName);
-  return error;
-}
-
-// The net's source: MAKENL.CTL converted into its copy (named in `makenlCopy`), or the nodelist
-// chosen among the matches; then zone and net from the command line, and `reader` on the net's
-// Host line (a stop on the way leaves it where it stopped).
-void openSource(const ArgumentList& arguments, RunSettings& settings, std::string& sourceName, FilesInUse& inUse,
-                TemporaryName& makenlCopy, NodelistReader& reader) {
+// The net's source: MAKENL.CTL converted into the run's copy, or the nodelist chosen among the
+// matches; then zone and net from the command line, and the reader on the net's Host line (a
+// stop on the way leaves it where it stopped).
+void openSource(const ArgumentList& arguments, Run& run) {
+  RunFacts& facts = run.facts;
+  RunFiles& files = *run.files;
+  RunSettings& settings = facts.settings;
+  NodelistReader& reader = files.reader;
   if (settings.makenlMode) {
     printLine("Processing MAKENL.CTL . . .");
     std::string control = findMakenlControl();
@@ -145,100 +144,119 @@ void openSource(const ArgumentList& arguments, RunSettings& settings, std::strin
       endRun(1, "no file MAKENL.CTL " + hereText() + ", in any letter case: MAKENL mode reads the net's control "
                 "file from the current directory");
     }
-    sourceName = control;
-    ConvertedControl converted = convertMakenlControl(control, makenlCopy);
-    inUse.identities.push_back(converted.control);
+    facts.sourceName = control;
+    ConvertedControl converted = convertMakenlControl(control, run.makenlCopy);
+    files.inUse.identities.push_back(converted.control);
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
     // The copy is read again by its name: it must be the file just written.
     refuseAnotherFile(reader.source.file, converted.copy, Place::OpenNodelistReader);
-    reader.copy = std::move(makenlCopy);
+    reader.copy = std::move(run.makenlCopy);
   } else {
     printLine("Processing nodelist . . .");
     settings.nodelistBaseName = findOptionValue(arguments, 'N');
-    std::string name = chooseNodelist(settings.nodelistBaseName);
-    sourceName = name;
+    facts.sourceName = chooseNodelist(settings.nodelistBaseName);
     takeZoneAndNet(arguments, settings);
-    reader = openNodelistReader(name, name);
+    reader = openNodelistReader(facts.sourceName, facts.sourceName);
   }
-  addFileInUse(inUse, reader.source.file, Place::OpenNodelistReader);
+  addFileInUse(files.inUse, reader.source.file, Place::OpenNodelistReader);
   if (settings.makenlMode) {
     printLine("Reading nodelist  . . .");
-    seekMakenlHost(reader, settings.net);
+    try {
+      seekMakenlHost(reader, settings.net);
+    } catch (FatalError& stop) {
+      // The reader reads the converted copy; what the user gave is the control file.
+      if (stop.cause == Cause::NoSuchLine) stop.sourceKind = sourceKindOf(facts.sourceName);
+      throw;
+    }
   } else {
     seekZone(reader, settings.zone);
-    printLine("Reading nodelist " + upperCase(reader.displayName) + " . . .");
+    printLine("Reading nodelist " + upperCase(facts.sourceName) + " . . .");
     seekHostInZone(reader, settings.zone, settings.net);
   }
 }
 
-// The data file and the report's copy, each name first checked against the files the run uses.
-struct Outputs {
-  DataFile data;
-  ReportFile report;
-  // Where the report's name pointed, when it was a symbolic link that the new report replaces.
-  std::optional<std::string> reportLinkTarget;
-};
-
-Outputs openOutputs(const ArgumentList& arguments, RunSettings& settings, FilesInUse& inUse) {
-  std::string given;
-  settings.dataFileName = optionOrDefaultName(arguments, 'D', "netdelt.dat", given);
-  printLine("Reading datafile " + upperCase(given));
-  refuseFileInUse(inUse, settings.dataFileName, given, Place::OpenDataFile);
-  DataFile data = openDataFile(settings.dataFileName);
-  if (data.exists) {
-    addFileInUse(inUse, data.file, Place::OpenDataFile);
-  } else {
-    inUse.names.push_back(data.name);
+// The stops of `step` are about the file of `role`.
+template <typename Step>
+auto aboutFile(FileRole role, Step step) {
+  try {
+    return step();
+  } catch (FatalError& stop) {
+    if (stop.role == FileRole::None) stop.role = role;
+    throw;
   }
+}
 
-  settings.reportFileName = optionOrDefaultName(arguments, 'O', "netdelt.txt", given);
+// The data file and the report's copy, each name first checked against the files the run uses.
+void openOutputs(const ArgumentList& arguments, RunFacts& facts, RunFiles& files) {
+  RunSettings& settings = facts.settings;
+  std::string given;
+  settings.dataFileName = optionOrDefaultName(arguments, 'D', kDefaultDataFileName, given);
+  printLine("Reading datafile " + upperCase(given));
+  DataFile data = aboutFile(FileRole::DataFile, [&] {
+    refuseFileInUse(files.inUse, settings.dataFileName, given, FileRole::DataFile);
+    DataFile opened = openDataFile(settings.dataFileName);
+    if (opened.exists) addFileInUse(files.inUse, opened.file, Place::OpenDataFile);
+    return opened;
+  });
+
+  settings.reportFileName = optionOrDefaultName(arguments, 'O', kDefaultReportName, given);
   printLine("Writing file " + upperCase(given));
-  refuseFileInUse(inUse, settings.reportFileName, given, Place::OpenReport);
-  refuseReportOverDataFile(settings.reportFileName, given, settings.dataFileName);
+  refuseFileInUse(files.inUse, settings.reportFileName, given, FileRole::Report);
+  refuseReportOverDataFile(settings.reportFileName, given, settings.dataFileName, data.exists);
   std::string target;
   std::optional<std::string> linkTarget;
   if (linkTargetOf(settings.reportFileName, target)) linkTarget = target;
-  return {std::move(data), openReport(settings.reportFileName), linkTarget};
+  files.outputs = Outputs{std::move(data), openReport(settings.reportFileName), linkTarget};
 }
 
-// Everything between the banner and the elapsed-time line; the files it opens are closed, and
-// the temporary files it made removed, when it returns or when a stop unwinds through it. A
-// stop leaves with its words: what the stop carries, told with the run's settings.
-void processNet(const ArgumentList& arguments) {
-  RunSettings settings;
-  settings.makenlMode = hasMakenlToken(arguments);
-  std::string sourceName;
-  // Declared before every file, so that it is removed after they are closed: the converted
-  // MAKENL.CTL never outlives the run, however the run ends (once the reader has it, the reader
-  // removes it when it closes).
-  TemporaryName makenlCopy;
+// Everything between the locks and the elapsed-time line, on the files of `run`.
+void processNet(const ArgumentList& arguments, Run& run) {
+  RunFacts& facts = run.facts;
+  RunFiles& files = *run.files;
+  facts.netBegun = true;
+  openSource(arguments, run);
+  SectionWatch watch{facts.settings, facts.sourceName};
+  if (facts.settings.makenlMode) checkMakenlHost(watch, files.reader);
+  openOutputs(arguments, facts, files);
+  Outputs& outputs = *files.outputs;
+  if (outputs.data.length == 0) {
+    buildDatabase(outputs.data, files.reader, outputs.report, watch);
+  } else {
+    runComparison(outputs.data, files.reader, outputs.report, watch, platform::localTime());
+  }
+  if (outputs.reportLinkTarget) {
+    // The file the link led to keeps its bytes; whoever reads the report through it finds
+    // last week's.
+    warn(facts.settings.reportFileName + " was a symbolic link to " + *outputs.reportLinkTarget +
+         "; it is now a plain file holding this run's report, and " + *outputs.reportLinkTarget +
+         " is left as it was");
+  }
+}
+
+// The run, from its locks on; its files are closed, the temporary files removed and the locks
+// given up when it returns or a stop leaves it, and a stop is put into words once, after the
+// open files are closed, with what the run knew.
+void runOnFiles(const ArgumentList& arguments) {
+  Run run;
+  run.facts.settings.makenlMode = hasMakenlToken(arguments);
   try {
-    FilesInUse inUse;
-    NodelistReader reader;
-    openSource(arguments, settings, sourceName, inUse, makenlCopy, reader);
-    SectionWatch watch{settings, sourceName};
-    if (settings.makenlMode) checkMakenlHost(watch, reader);
-    Outputs outputs = openOutputs(arguments, settings, inUse);
-    if (outputs.data.length == 0) {
-      buildDatabase(outputs.data, reader, outputs.report, watch);
-    } else {
-      runComparison(outputs.data, reader, outputs.report, watch, platform::localTime());
-    }
-    if (outputs.reportLinkTarget) {
-      // The file the link led to keeps its bytes; whoever reads the report through it finds
-      // last week's.
-      warn(settings.reportFileName + " was a symbolic link to " + *outputs.reportLinkTarget +
-           "; it is now a plain file holding this run's report, and " + *outputs.reportLinkTarget +
-           " is left as it was");
-    }
-  } catch (FatalError& error) {
-    if (error.detail.empty()) error.detail = explainFatalError(error, settings, sourceName);
+    // One run at a time on a data file: a second one waits until the first has closed its
+    // files, and the lock goes only after them.
+    run.locks = lockRunDirectories(arguments);
+    run.files = std::make_unique<RunFiles>();
+    processNet(arguments, run);
+    run.files.reset();
+  } catch (FatalError& stop) {
+    run.files.reset();
+    stop.detail = stopWords(stop, run.facts);
     throw;
   } catch (const std::bad_alloc&) {
-    throw outOfMemory(settings, sourceName);
+    run.files.reset();
+    throw memoryStop(run.facts);
   } catch (const std::length_error&) {
-    throw outOfMemory(settings, sourceName);
+    run.files.reset();
+    throw memoryStop(run.facts);
   }
 }
 
@@ -316,16 +334,7 @@ int runNetdelt(const std::vector<std::string>& shellArguments) {
   }
   if (isVersionRequest(arguments)) return 0;
   for (const std::string& words : unusedWordWarnings(shellArguments)) warn(words);
-  try {
-    // One run at a time on a data file: a second one waits until the first has closed its
-    // files, and the lock goes only after them.
-    RunLocks locks = lockRunDirectories(arguments);
-    processNet(arguments);
-  } catch (FatalError& error) {
-    // A stop before the run has settings (the lock) is told by its file alone.
-    if (error.detail.empty()) error.detail = explainFatalError(error, RunSettings{}, "");
-    throw;
-  }
+  runOnFiles(arguments);
   printLine("Elapsed:" + elapsedText(platform::monotonicSeconds() - start) + " seconds");
   printError(takeWarningLines());
   return 0;

@@ -11,7 +11,7 @@
 
 struct SectionWatch {
   const RunSettings& settings;
-  std::string sourceName;    // the nodelist as found, or MAKENL.CTL
+  const std::string& sourceName;  // the nodelist as found, or MAKENL.CTL: the run's own
   bool strayLineSeen = false;  // one warning per run is enough
 };
 
