@@ -47,7 +47,7 @@ enum class Layout {
   LongList,  // 1,000 nets of 700 nodes (45 MB) before it, none after
 };
 
-struct CaseSpec {
+struct CaseShape {
   const char* name;
   SectionKind section;
   bool firstBuild;  // no data file: the run builds it; otherwise it compares with the first edition's
@@ -57,7 +57,7 @@ struct CaseSpec {
   double instructionBar;
 };
 
-const CaseSpec kCases[] = {
+const CaseShape kCases[] = {
     {"build", SectionKind::First, true, Layout::Usual, 1.5, 0},
     {"changed", SectionKind::Changed, false, Layout::Usual, 1.3, 450},
     {"gone", SectionKind::AllGone, false, Layout::Usual, 1.3, 0},
@@ -78,7 +78,7 @@ struct Spread {
 };
 
 struct CaseResult {
-  const CaseSpec* spec = nullptr;
+  const CaseShape* shape = nullptr;
   std::string name;
   int entries = 0;
   int program = 0;  // index into Options::programs
@@ -273,7 +273,7 @@ void makeBaseData(const Options& options, const std::string& directory, const Su
 }
 
 // One result per program, in the order of Options::programs.
-std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shape, int entries,
+std::vector<CaseResult> measureCase(const Options& options, const CaseShape& shape, int entries,
                                     const std::string& sizeDirectory, const SurroundingNets& nets,
                                     const std::string& baseData) {
   CaseRunner runner{options, sizeDirectory + "/" + shape.name, shape.firstBuild ? "" : baseData};
@@ -293,7 +293,7 @@ std::vector<CaseResult> measureCase(const Options& options, const CaseSpec& shap
   std::vector<CaseResult> results(options.programs.size());
   for (std::size_t k = 0; k < options.programs.size(); ++k) {
     CaseResult& result = results[k];
-    result.spec = &shape;
+    result.shape = &shape;
     result.name = shape.name;
     result.entries = entries;
     result.program = static_cast<int>(k);
@@ -452,9 +452,9 @@ void printTable(const std::vector<CaseResult>& results, const Options& options) 
   std::printf("The bars at N = 32767:%s\n", find(results, "changed", 32767, 0) ? "" : " (not measured in this run)");
   for (const CaseResult& result : results) {
     if (result.entries != 32767) continue;
-    const CaseSpec& spec = *result.spec;
+    const CaseShape& bars = *result.shape;
     double ratio = result.time.median / result.durableFloor.median;
-    bool met = ratio <= spec.floorBar && result.peakKilobytes <= kPeakKilobytesBar;
+    bool met = ratio <= bars.floorBar && result.peakKilobytes <= kPeakKilobytesBar;
     double growth = growthOf(results, result);
     if (growth > 0) met = met && growth <= kGrowthBar;
     std::string extra;
@@ -465,16 +465,16 @@ void printTable(const std::vector<CaseResult>& results, const Options& options) 
       std::snprintf(text, sizeof text, "  time/diff %.2f (<= %.1f)", diffRatio, kDiffBar);
       extra += text;
     }
-    if (spec.instructionBar > 0 && result.instructions > 0) {
-      met = met && perEntry(result) <= spec.instructionBar;
-      std::snprintf(text, sizeof text, "  instructions/entry %.0f (<= %.0f)", perEntry(result), spec.instructionBar);
+    if (bars.instructionBar > 0 && result.instructions > 0) {
+      met = met && perEntry(result) <= bars.instructionBar;
+      std::snprintf(text, sizeof text, "  instructions/entry %.0f (<= %.0f)", perEntry(result), bars.instructionBar);
       extra += text;
     }
     char growthText[32] = "n/a";
     if (growth > 0) std::snprintf(growthText, sizeof growthText, "%.1f (<= %.0f)", growth, kGrowthBar);
     if (several) std::printf("  program %d", result.program + 1);
     std::printf("  %-16s time/durable %5.2f (<= %.1f)  peak %4.1f MB (<= %.0f)  growth %s%s  %s\n",
-                result.name.c_str(), ratio, spec.floorBar, megabytes(result.peakKilobytes),
+                result.name.c_str(), ratio, bars.floorBar, megabytes(result.peakKilobytes),
                 megabytes(kPeakKilobytesBar), growthText, extra.c_str(), met ? "met" : "NOT MET");
   }
 }
@@ -513,7 +513,7 @@ int main(int argc, char** argv) {
     makeDirectory(sizeDirectory);
     makeBaseData(options, sizeDirectory + "/first", usualNets, entries, sizeDirectory + "/first.dat");
     makeBaseData(options, sizeDirectory + "/first-long", longNets, entries, sizeDirectory + "/first-long.dat");
-    for (const CaseSpec& shape : kCases) {
+    for (const CaseShape& shape : kCases) {
       bool isLong = shape.layout == Layout::LongList;
       for (CaseResult& result : measureCase(options, shape, entries, sizeDirectory, isLong ? longNets : usualNets,
                                             sizeDirectory + (isLong ? "/first-long.dat" : "/first.dat"))) {
