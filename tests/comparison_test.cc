@@ -223,6 +223,11 @@ TEST(ComparisonEndToEnd, CompactionDropsRemovedRecordsAndTrailingPieces) {
                                 recordBytes(NodeStatus::Down, 9, "Nine", "T") +
                                 recordBytes(NodeStatus::Listed, 0, "Host", "T") +
                                 recordBytes(NodeStatus::Listed, 12, "Twelve", "T"));
+  // A Removed record stays removed when its line is listed: with it the only record, the new
+  // data file keeps none and is empty, not a record of zeros.
+  Outcome emptied = compare(recordBytes(NodeStatus::Removed, 0, "Ann Harrow", "Millbrook"), {kHost});
+  EXPECT_EQ(emptied.report, kHeader + crlf({"123/0 Ann Harrow, Millbrook has been deleted from nodelist"}));
+  EXPECT_EQ(emptied.data, "");
 }
 
 TEST(ComparisonEndToEnd, AStaleTemporaryFileIsReplacedAndTheDataFileKeepsItsName) {

@@ -10,11 +10,12 @@ namespace {
 
 bool beginsWith(std::string_view line, std::string_view key) { return line.substr(0, key.size()) == key; }
 
-// Moves on to the line that begins with `key` (or with `orElse`, when not empty); a file that
-// ends first stops the run with error 62, the key it sought in the stop, and what the file is
-// and how it ends, which may tell why no such line was found.
+// Moves on to the next line that begins with `key` (or with `orElse`, when not empty): the
+// first line on a reader that has just been opened, which is how every search but the Host's
+// begins, and the Host's starts from its zone's line, which never begins with "Host,". A file
+// that ends first stops the run with error 62, the key it sought in the stop, and what the file
+// is and how it ends, which may tell why no such line was found.
 void advanceToKey(NodelistReader& reader, const std::string& key, const std::string& orElse) {
-  if (beginsWith(lineInHand(reader), key)) return;
   try {
     advanceToLineBeginning(reader, key, orElse, Place::SeekSection);
   } catch (FatalError& stop) {

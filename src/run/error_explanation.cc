@@ -64,14 +64,15 @@ bool cutShortOrPadded(const Stopped& stopped) {
 // The nodelist's last line, stopped at for its commas, with neither a line end nor an
 // end-of-file mark after it: the download stopped inside the line.
 bool cutInsideLastLine(const Stopped& stopped) {
-  if (stopped.run.settings.makenlMode || stopped.run.sourceName.empty()) return false;
+  if (stopped.run.settings.makenlMode) return false;
   const std::optional<ListEnding>& ending = stopped.error.ending;
   return ending && !ending->endMark && !ending->lastLineEnded && ending->lines == stopped.error.lineNumber;
 }
 
-// The search for a line of the source reached its end.
+// The search for a line of the source reached its end. Like the stops at an entry line, it
+// comes only once the source has been found: its name is known.
 std::string explainNoSuchLine(const Stopped& stopped) {
-  if (!stopped.run.sourceName.empty() && stopped.error.sourceKind != SourceKind::Text) {
+  if (stopped.error.sourceKind != SourceKind::Text) {
     return stopped.run.sourceName + sourceKindWords(stopped.error.sourceKind) + ", not a nodelist: unpack it";
   }
   const std::string& sought = stopped.error.sought;
@@ -79,7 +80,7 @@ std::string explainNoSuchLine(const Stopped& stopped) {
   if (stopped.run.settings.makenlMode) {
     return sourceText(stopped) + " has no line that begins \"Host,\": the net's Host line must be in it";
   }
-  if (!stopped.run.sourceName.empty() && cutShortOrPadded(stopped)) {
+  if (cutShortOrPadded(stopped)) {
     return sourceText(stopped) + " ended before a line \"" + sought + "\", with no end-of-file mark, and its lines "
            "do not give the check number its first line states: it is cut short or padded out; fetch it again";
   }

@@ -6,10 +6,10 @@
 
 std::string backupNameOf(const std::string& dataFileName) { return dataFileName + ".bak"; }
 
-void keepPreviousDataFile(const ReportFile& report, const NewDataFile* copy, const DataFile& data) {
+void keepPreviousDataFile(const ReportFile& report, const DataFile& data) {
   // A run that only drops a trailing piece shorter than a record writes a new data file with
   // the same records: the backup of the last real change stays.
-  if (copy == nullptr || data.length == 0 || report.nodeLines == 0) return;
+  if (data.length == 0 || report.nodeLines == 0) return;
   const std::string& name = data.name;
   std::string backup = backupNameOf(name);
   if (pathKindOf(backup) == platform::PathKind::Directory) {

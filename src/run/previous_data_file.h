@@ -6,19 +6,18 @@
 
 #include <string>
 
-#include "database/new_data_file.h"
 #include "database/data_file.h"
 #include "report/report_file.h"
 
 // The name the data file `dataFileName` is kept under before a run replaces it.
 std::string backupNameOf(const std::string& dataFileName);
 
-// Called once the report has taken its name (and that is synced) and before the new data file (`copy`)
+// Called once the report has taken its name (and that is synced) and before the new data file
 // takes the data file's: when the run replaces records of a data file that holds any (its
 // report has a node line), the data file gets its backup name as a hard link (or, where the
-// file system keeps none, a synced copy). A first build, a run without a new data file or
-// without a node line, leave any backup as it was. A backup name that is a directory, or a
+// file system keeps none, a synced copy). A first build, or a run without a node line, leaves
+// any backup as it was; a run without a new data file never calls it. A backup name that is a directory, or a
 // link and copy that fail, give a warning and no backup; the run goes on.
-void keepPreviousDataFile(const ReportFile& report, const NewDataFile* copy, const DataFile& data);
+void keepPreviousDataFile(const ReportFile& report, const DataFile& data);
 
 #endif  // NETDELT_RUN_PREVIOUS_DATA_FILE_H_

@@ -49,7 +49,7 @@ void putInPlace(ReportFile& report, NewDataFile* copy, DataFile& data) {
     return;
   }
   syncDirectoryOrStop(report.name, reportPlace);
-  keepPreviousDataFile(report, copy, data);
+  keepPreviousDataFile(report, data);
   replaceFileOrStop(copy->name.name, data.name, dataPlace);
   release(copy->name);
   syncLastDirectory(data.name, "the new report and data file are");

@@ -261,11 +261,9 @@ void runOnFiles(const ArgumentList& arguments) {
 }
 
 std::string elapsedText(double seconds) {
-  long long whole = static_cast<long long>(std::floor(seconds));
-  // A blank stands in the place of the sign.
-  std::string text(whole < 0 ? "" : " ");
-  text.append(std::to_string(whole));
-  return text;
+  // The seconds come from the monotonic clock and are never negative: a blank stands in the
+  // place of the sign.
+  return " " + std::to_string(static_cast<long long>(std::floor(seconds)));
 }
 
 }  // namespace
