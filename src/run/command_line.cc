@@ -4,17 +4,13 @@
 #include "base/fatal_error.h"
 #include "base/upper_case.h"
 
-namespace {
-
-bool isSeparator(char c) { return c == '\t' || c == ' ' || c == '/' || c == '-'; }
-
-}  // namespace
+bool isCommandSeparator(char c) { return c == '\t' || c == ' ' || c == '/' || c == '-'; }
 
 ArgumentList tokenizeCommandLine(const std::string& commandTail) {
   ArgumentList arguments;
   bool inToken = false;
   for (char c : commandTail) {
-    if (isSeparator(c)) {
+    if (isCommandSeparator(c)) {
       inToken = false;
       continue;
     }

@@ -22,7 +22,10 @@ struct RunSettings {
   std::string reportFileName;  // the same
 };
 
-// Splits `commandTail` at TAB, blank, "/" and "-"; separators never make empty tokens.
+// True for the bytes that part the words of the command line: TAB, blank, "/" and "-".
+bool isCommandSeparator(char c);
+
+// Splits `commandTail` at its separators; separators never make empty tokens.
 ArgumentList tokenizeCommandLine(const std::string& commandTail);
 
 // True when the command line is the one token "help", "h" or "?", in any letter case (so

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool isSeparator(char c) { return c == '\t' || c == ' ' || c == '/' || c == '-'; }
-
 bool isOptionLetter(char letter) { return letter == 'N' || letter == 'D' || letter == 'O'; }
 
 char firstLetter(const std::string& word) {
@@ -28,9 +26,9 @@ std::vector<TypedWord> typedWords(const std::vector<std::string>& arguments) {
     std::size_t at = 0;
     while (at < argument.size()) {
       std::size_t start = at;
-      while (at < argument.size() && isSeparator(argument[at])) ++at;
+      while (at < argument.size() && isCommandSeparator(argument[at])) ++at;
       std::size_t wordStart = at;
-      while (at < argument.size() && !isSeparator(argument[at])) ++at;
+      while (at < argument.size() && !isCommandSeparator(argument[at])) ++at;
       if (at == wordStart) break;
       words.push_back({argument.substr(wordStart, at - wordStart), argument.substr(start, at - start)});
     }
