@@ -263,7 +263,9 @@ void runOnFiles(const ArgumentList& arguments) {
 std::string elapsedText(double seconds) {
   // The seconds come from the monotonic clock and are never negative: a blank stands in the
   // place of the sign.
-  return " " + std::to_string(static_cast<long long>(std::floor(seconds)));
+  std::string text = " ";
+  text += std::to_string(static_cast<long long>(std::floor(seconds)));
+  return text;
 }
 
 }  // namespace
