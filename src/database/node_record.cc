@@ -53,32 +53,40 @@ bool fitsName(std::string_view text, std::string_view name) {
   return differ == 0;
 }
 
-bool fitsNameWithSlack(std::string_view text, std::string_view name) {
+bool fitsField(std::string_view text, const char* field) {
+  // Every byte looked at, with no branch on where they differ: most names are the same, and the
+  // loop is then one the compiler runs over many bytes at a time.
+  const std::size_t length = std::min(text.size(), TextFieldWidth);
+  unsigned char differ = 0;
+  for (std::size_t k = 0; k < TextFieldWidth; ++k) {
+    const char c = k < length ? (text[k] == '_' ? ' ' : text[k]) : ' ';
+    differ |= static_cast<unsigned char>(c ^ field[k]);
+  }
+  return differ == 0;
+}
+
+bool fitsFieldWithSlack(std::string_view text, const char* field) {
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  std::size_t length = std::min(text.size(), TextFieldWidth);
-  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
-  if (length != name.size()) return false;
-  // Sixteen bytes of each at a time, the text's underscores made blanks, the bytes that differ
-  // as the bits of a mask; only the bits of the name's own bytes count. Bytes 20 to 35 are the
-  // third sixteen, overlapping the second.
+  // Sixteen bytes of each at a time: the text's underscores made blanks and its bytes from the
+  // 36th or its end on made blanks, as fitName does, then compared with the field's. Bytes 20 to
+  // 35 are the third sixteen, overlapping the second.
+  static_assert(TextFieldWidth == 36);
+  const __m128i length = _mm_set1_epi8(static_cast<char>(std::min(text.size(), TextFieldWidth)));
   const __m128i underscores = _mm_set1_epi8('_');
   const __m128i blanks = _mm_set1_epi8(' ');
-  auto differing = [&](std::size_t at) {
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  auto same = [&](std::size_t at) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    __m128i underscore = _mm_cmpeq_epi8(bytes, underscores);
-    bytes = _mm_or_si128(_mm_andnot_si128(underscore, bytes), _mm_and_si128(underscore, blanks));
-    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored))) ^ 0xFFFFu;
+    const __m128i inside = _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(static_cast<char>(at))), length);
+    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, underscores), _mm_xor_si128(inside, _mm_set1_epi8(-1)));
+    bytes = _mm_or_si128(_mm_andnot_si128(blank, bytes), _mm_and_si128(blank, blanks));
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + at));
+    return _mm_cmpeq_epi8(bytes, stored);
   };
-  auto below = [](std::size_t count) { return (1u << count) - 1u; };
-  static_assert(TextFieldWidth == 36);
-  if (length <= 16) return (differing(0) & below(length)) == 0;
-  if (differing(0) != 0) return false;
-  if (length <= 32) return (differing(16) & below(length - 16)) == 0;
-  if (differing(16) != 0) return false;
-  return (differing(20) >> 12 & below(length - 32)) == 0;
+  const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), same(20));
+  return _mm_movemask_epi8(all) == 0xFFFF;
 #else
-  return fitsName(text, name);
+  return fitsField(text, field);
 #endif
 }
 
@@ -107,6 +115,11 @@ std::string_view fieldView(const char* field) {
 
 RecordView viewOf(const NodeRecord& record) {
   return RecordView{record.nodeNumber, fieldView(record.sysop), fieldView(record.town)};
+}
+
+RecordView viewOfRecordAt(const unsigned char* bytes) {
+  const char* sysop = reinterpret_cast<const char*>(bytes + 3);
+  return RecordView{decodeNodeNumber(bytes), fieldView(sysop), fieldView(sysop + TextFieldWidth)};
 }
 
 std::int16_t storedNodeNumber(std::int32_t nodeNumber) {

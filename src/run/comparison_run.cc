@@ -1,11 +1,13 @@
 #include "run/comparison_run.h"
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "base/temporary_file.h"
 #include "database/new_data_file.h"
 #include "database/node_index.h"
+#include "database/record_store.h"
 #include "nodelist/entry.h"
 #include "nodelist/list_ending.h"
 #include "nodelist/section.h"
@@ -17,13 +19,15 @@
 
 namespace {
 
-// What the pass works with. `records` holds the data file's records as the run changes them,
-// with the new nodes after them; nothing reaches the data file before the run is over.
+// What the pass works with. `records` are the data file's records where they were read, changed
+// there by the run; `added` holds the new nodes. Nothing reaches the data file before the run is
+// over.
 struct Comparison {
   ReportFile& report;
   const RunSettings& settings;
   NodeIndex index;
-  RecordStore records;
+  FileRecords& records;
+  RecordStore added;
   // For the warning that the data file may be another net's.
   std::int64_t entries = 0, newNodes = 0, disappeared = 0, newSysops = 0;
 };
@@ -50,68 +54,72 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     EntryNames names = entryNames(split);
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
-    appendRecord(comparison.records, record);
+    appendRecord(comparison.added, record);
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,
-                    viewOf(comparison.records, comparison.records.records.size() - 1));
+                    viewOf(comparison.added, comparison.added.records.size() - 1));
     return;
   }
 
-  RecordStore& records = comparison.records;
-  StoredRecord& stored = records.records[*found];
+  unsigned char* record = comparison.records.at(*found);
   const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
-  if (head.kind == EntryKind::Down && stored.status != down) {
-    stored.status = down;
-    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, viewOf(records, *found), head.nodeText);
-  } else if (head.kind != EntryKind::Down && stored.status == down) {
-    stored.status = static_cast<std::uint8_t>(NodeStatus::Listed);
-    writeReportLine(comparison.report, ReportLineKind::BackUp, net, viewOf(records, *found), head.nodeText);
+  if (head.kind == EntryKind::Down && record[0] != down) {
+    comparison.records.removed -= record[0] == static_cast<std::uint8_t>(NodeStatus::Removed);
+    record[0] = down;
+    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, viewOfRecordAt(record), head.nodeText);
+  } else if (head.kind != EntryKind::Down && record[0] == down) {
+    record[0] = static_cast<std::uint8_t>(NodeStatus::Listed);
+    writeReportLine(comparison.report, ReportLineKind::BackUp, net, viewOfRecordAt(record), head.nodeText);
   }
 
   EntryNames names = entryNames(split);
-  // The town line shows the new sysop: the record takes each change as it is reported.
-  // The stored names may be read 36 bytes from their start (the record store's names); the
-  // entry's when the line has slack after it.
-  auto fits = [slack](std::string_view text, std::string_view name) {
-    return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
+  // The town line shows the new sysop: the record takes each change, in its own field, as it is
+  // reported. The entry's names are read many bytes at a time when the line has slack after it.
+  auto fits = [slack](std::string_view text, const char* field) {
+    return slack ? fitsFieldWithSlack(text, field) : fitsField(text, field);
   };
-  if (!fits(names.sysop, sysopOf(records, *found))) {
+  char* sysopField = reinterpret_cast<char*>(record + 3);
+  char* townField = sysopField + TextFieldWidth;
+  if (!fits(names.sysop, sysopField)) {
     TextField sysop = fitName(names.sysop);
-    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
-    setSysop(records, *found, sysop);
+    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOfRecordAt(record), {}, &sysop);
+    std::memcpy(sysopField, sysop.data(), TextFieldWidth);
     ++comparison.newSysops;
   }
-  if (!fits(names.town, townOf(records, *found))) {
+  if (!fits(names.town, townField)) {
     TextField town = fitName(names.town);
-    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
-    setTown(records, *found, town);
+    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOfRecordAt(record), {}, &town);
+    std::memcpy(townField, town.data(), TextFieldWidth);
   }
   markHandled(comparison.index, *found);
 }
 
-// Marks and reports every record that no line matched.
+// Marks and reports every record that no line matched, in the records' order.
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  while (std::optional<std::size_t> unmatched = findUnhandled(comparison.index)) {
-    StoredRecord& stored = comparison.records.records[*unmatched];
-    if (stored.status != removed) {
-      stored.status = removed;
+  NodeIndex& index = comparison.index;
+  for (std::size_t r = 0; r < comparison.records.count; ++r) {
+    if (index.handled[r]) continue;
+    unsigned char* record = comparison.records.at(r);
+    if (record[0] != removed) {
+      record[0] = removed;
       ++comparison.disappeared;
+      ++comparison.records.removed;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net,
-                      viewOf(comparison.records, *unmatched));
+                      viewOfRecordAt(record));
     }
-    markHandled(comparison.index, *unmatched);
   }
 }
 
 // A Deleted line for every record the new data file leaves out, in their order.
 void reportDeleted(const Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  const RecordStore& records = comparison.records;
-  for (std::size_t record = 0; record < records.records.size(); ++record) {
-    if (records.records[record].status == removed) {
-      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, viewOf(records, record));
+  const FileRecords& records = comparison.records;
+  for (std::size_t r = 0; r < records.count; ++r) {
+    if (records.at(r)[0] == removed) {
+      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net,
+                      viewOfRecordAt(records.at(r)));
     }
   }
 }
@@ -121,7 +129,7 @@ void reportDeleted(const Comparison& comparison) {
 // found by number under a new sysop (nets whose node numbers overlap). A net that only lost most
 // of its nodes is no such sign. The words say how to undo the run.
 void warnOfAnotherNet(const Comparison& comparison) {
-  auto records = static_cast<std::int64_t>(comparison.index.handled.size());
+  auto records = static_cast<std::int64_t>(comparison.records.count);
   constexpr std::int64_t kSmallestNet = 3, kFewestNewSysops = 3;
   if (records < kSmallestNet) return;
   const RunSettings& settings = comparison.settings;
@@ -147,10 +155,9 @@ void warnOfAnotherNet(const Comparison& comparison) {
 // is a plain file with no temporary file of any kind beside it -- otherwise the new file is
 // written as always, so that what a run leaves there stays the same.
 bool changesNothing(const Comparison& comparison, const DataFile& data) {
-  if (comparison.report.nodeLines != 0 || data.length % RecordSize != 0) return false;
-  const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  for (const StoredRecord& stored : comparison.records.records) {
-    if (stored.status == removed) return false;
+  // With no line reported, no status changed since the records were read.
+  if (comparison.report.nodeLines != 0 || data.length % RecordSize != 0 || comparison.records.removed != 0) {
+    return false;
   }
   return pathKindOf(data.name) == platform::PathKind::Regular &&
          pathKindOf(temporaryNameBeside(data.name)) == platform::PathKind::Missing;
@@ -163,7 +170,10 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   const RunSettings& settings = watch.settings;
   NodeIndex index = buildNodeIndex(data);
   writeReportHeader(report, settings.zone, settings.net, now);
-  Comparison comparison{report, settings, std::move(index), std::move(data.records)};
+  Comparison comparison{report, settings, std::move(index), data.records, RecordStore()};
+  // Room for as many new records as a data file can hold: pages never written cost nothing, and
+  // the records are never moved as they grow.
+  reserveRecords(comparison.added, static_cast<std::size_t>(MaxRecords));
 
   while (!atSectionEnd(reader)) {
     try {
@@ -188,7 +198,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
     return;
   }
   reportDeleted(comparison);
-  NewDataFile copy = writeNewDataFile(comparison.records, temporaryNameBeside(data.name), Place::CompactDataFile,
+  NewDataFile copy = writeNewDataFile(comparison.records, comparison.added, temporaryNameBeside(data.name), Place::CompactDataFile,
                                       newDataFileMode(data));
   finishReport(report, settings.net);
   putInPlace(report, &copy, data);
