@@ -77,17 +77,16 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
   for (const std::string& named : texts) {
     const TextField field = fitName(named);
     const std::string name(fieldView(field));
-    // The comparison with the field as a record holds it, and its fast form, which reads 36
-    // bytes of the text: followed here by bytes that would match a name running on (blanks,
-    // underscores, letters).
+    // The fast form reads 36 bytes of each: the name's field, and the text followed by bytes
+    // that would match a name running on (blanks, underscores, letters).
+    const std::string_view stored = fieldView(field);
     for (const std::string& text : texts) {
       const bool fits = fitName(text) == field;
       EXPECT_EQ(fitsName(text, name), fits) << "text \"" << text << "\", name \"" << name << "\"";
-      EXPECT_EQ(fitsField(text, field.data()), fits) << "text \"" << text << "\", name \"" << name << "\"";
       for (const char* slack : {"____________________________________", "                                    ",
                                 "abababababababababababababababababab"}) {
         const std::string padded = text + slack;
-        EXPECT_EQ(fitsFieldWithSlack(std::string_view(padded.data(), text.size()), field.data()), fits)
+        EXPECT_EQ(fitsNameWithSlack(std::string_view(padded.data(), text.size()), stored), fits)
             << "text \"" << text << "\", name \"" << name << "\", slack '" << slack[0] << "'";
       }
     }
@@ -109,13 +108,6 @@ TEST(NodeRecord, FitsNameTellsUnderscoresFromBytesThatShareTheirLowBits) {
                      " of " + std::to_string(length));
         EXPECT_EQ(fitsName(text, blank), byte == '_');
         EXPECT_EQ(fitsName(text, same), byte != '_');
-        const std::string padded = text + std::string(TextFieldWidth, '_');
-        for (const std::string& stored : {blank, same}) {
-          const TextField field = fitField(stored);
-          EXPECT_EQ(fitsField(text, field.data()), fitsName(text, stored));
-          EXPECT_EQ(fitsFieldWithSlack(std::string_view(padded.data(), text.size()), field.data()),
-                    fitsName(text, stored));
-        }
       }
     }
   }
@@ -240,9 +232,11 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   writeBytes(dir.file("data"), two + "0123456789");
   DataFile data = openDataFile(dir.file("data"));
   EXPECT_EQ(recordCount(data), 2);
-  FileRecords records = readAllRecords(data, Place::OpenDataFile);
-  ASSERT_EQ(records.count, 2u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(records.at(1)), RecordSize), two.substr(75, 75));
+  RecordStore records = readAllRecords(data, Place::OpenDataFile);
+  ASSERT_EQ(records.records.size(), 2u);
+  unsigned char second[RecordSize];
+  encodeStoredRecord(records, 1, second);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(second), RecordSize), two.substr(75, 75));
   // The file loses its second record after it was measured: no record may be made up of
   // zeros in its place.
   writeBytes(dir.file("data"), two.substr(0, 75));

@@ -88,63 +88,51 @@ std::int64_t recordCount(const DataFile& data) {
   return static_cast<std::int64_t>(data.length / RecordSize);
 }
 
-FileRecords readAllRecords(const DataFile& data, Place place) {
-  // 64 KB at a time at offsets that are multiples of it, each piece straight into its place in
-  // the one buffer of the records. A record may begin in one piece and end in the next: it is
-  // looked at once it is whole. A file of too many records is refused as a whole later; its
-  // records are still checked (so that some other file is refused as such), through one reused
-  // piece, with the record cut at its end carried to the front of the next.
+RecordStore readAllRecords(const DataFile& data, Place place) {
+  // 64 KB at a time at offsets that are multiples of it, through one reused piece: the records
+  // themselves are the only copy of the file the run keeps. A record may begin in one piece and
+  // end in the next: it is looked at once it is whole, carried to the front of the piece.
   constexpr std::size_t kPiece = 64 * 1024;
-  FileRecords records;
+  RecordStore records;
+  // A file of too many records is refused as a whole later; its records are still checked, so
+  // that some other file is refused as such.
   const bool keep = withinRecordLimit(recordCount(data));
-  std::unique_ptr<unsigned char[]> piece;
-  unsigned char* base = nullptr;  // where the byte at `baseOffset` of the file is
   if (keep) {
-    const auto room = static_cast<std::size_t>(data.length) + kRecordsSlack;
-    records.bytes.reset(new unsigned char[room]);
-    std::memset(records.bytes.get() + data.length, ' ', kRecordsSlack);
-    platform::prepareMemory(records.bytes.get(), static_cast<std::size_t>(data.length));
-    base = records.bytes.get();
-  } else {
-    piece.reset(new unsigned char[kPiece + RecordSize]);
-    base = piece.get();
+    // Room for as many new records as a data file can hold besides: the comparison appends its
+    // new nodes without moving the records.
+    reserveRecords(records, static_cast<std::size_t>(recordCount(data) + MaxRecords));
   }
-  std::uint64_t baseOffset = 0;
-  std::uint64_t checked = 0;  // the file's bytes up to here are whole records looked at
+  const auto pieceSize = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, data.length));
+  // With a record's room for the one carried, and the 16 bytes after the last record that
+  // appendFileRecords reads.
+  constexpr std::size_t kSpare = RecordSize + 16;
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[pieceSize + kSpare]());
+  std::size_t carried = 0;  // bytes of a record cut at the end of the last piece
   std::int64_t number = 0;
-  std::size_t removed = 0;
   bool allZero = true;
-  const auto removedStatus = static_cast<unsigned char>(NodeStatus::Removed);
   for (std::uint64_t offset = 0; offset < data.length; offset += kPiece) {
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, data.length - offset));
-    unsigned char* into = base + (offset - baseOffset);
+    unsigned char* into = piece.get() + carried;
     std::size_t got = readAtOrStop(data.file, offset, into, size, place);
     // Records made up of zeros for bytes that are not there would pass for nodes.
     if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.name, Cause::DataFileShort);
     // Zeros throughout (a file allocated and never written, a disk's sectors lost) pass every
     // status check: records of node 0 and NUL names.
     if (allZero) allZero = std::all_of(into, into + size, [](unsigned char b) { return b == 0; });
-    for (; checked + RecordSize <= offset + size; checked += RecordSize) {
-      const unsigned char status = base[checked - baseOffset];
+    const std::size_t whole = (carried + size) / RecordSize;
+    for (std::size_t at = 0; at < whole * RecordSize; at += RecordSize) {
       ++number;
-      if (!isOwnStatus(status)) refuseForeignStatus(status, number, data.name, place);
-      removed += status == removedStatus;
+      if (!isOwnStatus(piece[at])) refuseForeignStatus(piece[at], number, data.name, place);
     }
-    if (!keep) {
-      const auto carried = static_cast<std::size_t>(offset + size - checked);
-      std::memmove(piece.get(), piece.get() + (checked - baseOffset), carried);
-      baseOffset = checked;
-    }
+    if (keep) appendFileRecords(records, piece.get(), whole);
+    carried = carried + size - whole * RecordSize;
+    std::memmove(piece.get(), piece.get() + whole * RecordSize, carried);
   }
   if (allZero) {
     FatalError stop{errors::UnusableDataFile, place, data.name};
     stop.cause = Cause::AllBytesZero;
     stop.bytes = static_cast<std::int64_t>(data.length);
     throw stop;
-  }
-  if (keep) {
-    records.count = static_cast<std::size_t>(recordCount(data));
-    records.removed = removed;
   }
   return records;
 }

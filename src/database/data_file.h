@@ -5,29 +5,14 @@
 #define NETDELT_DATABASE_DATA_FILE_H_
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/fatal_error.h"
 #include "base/file.h"
 #include "database/node_record.h"
+#include "database/record_store.h"
 #include "platform/platform.h"
-
-// The data file's whole records as they lie in the file, read into one buffer that is their only
-// copy: a run compares, changes and writes them out where they are.
-struct FileRecords {
-  // `count` records of 75 bytes, then the rest of the file's bytes and spare room (kRecordsSlack),
-  // which lets the 16 bytes at any place of a record be read.
-  std::unique_ptr<unsigned char[]> bytes;
-  std::size_t count = 0;
-  std::size_t removed = 0;  // of them, Removed when read
-
-  unsigned char* at(std::size_t record) { return bytes.get() + record * RecordSize; }
-  const unsigned char* at(std::size_t record) const { return bytes.get() + record * RecordSize; }
-};
-
-inline constexpr std::size_t kRecordsSlack = 64;
 
 struct DataFile {
   std::string name;              // as the run names it; the new data file takes this name
@@ -35,9 +20,9 @@ struct DataFile {
   File file;                     // open for reading only
   std::uint64_t length = 0;      // in bytes, when it was opened (0 when there was none)
   platform::FileAccess access;   // handed on to the file that replaces it
-  // Its whole records, read at the open; none when it holds more than a data file may (the
+  // Its whole records, read at the open; empty when it holds more than a data file may (the
   // node index refuses it then).
-  FileRecords records;
+  RecordStore records;
 };
 
 // Opens `name` for reading and reads its records; a name that does not exist gives a DataFile
@@ -62,9 +47,9 @@ bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place pla
 std::int64_t recordCount(const DataFile& data);
 
 // Every whole record of the file, read in one pass of 64 KB pieces at offsets that are multiples
-// of 64 KB (none kept beyond MaxRecords). A file that gives fewer bytes than its length (it shrank
-// meanwhile) stops the run with error 62, a record with a status byte other than 0, 2 or 255, or a
-// file whose every byte is zero, with error 9.
-FileRecords readAllRecords(const DataFile& data, Place place);
+// of 64 KB (none kept beyond MaxRecords). A file that
+// gives fewer bytes than its length (it shrank meanwhile) stops the run with error 62, a record
+// with a status byte other than 0, 2 or 255, or a file whose every byte is zero, with error 9.
+RecordStore readAllRecords(const DataFile& data, Place place);
 
 #endif  // NETDELT_DATABASE_DATA_FILE_H_

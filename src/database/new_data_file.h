@@ -10,7 +10,6 @@
 #include "base/fatal_error.h"
 #include "base/temporary_file.h"
 #include "database/data_file.h"
-#include "database/record_store.h"
 
 // The temporary file that holds the new data file; removed unless it is put in place.
 struct NewDataFile {
@@ -22,12 +21,11 @@ struct NewDataFile {
 // with no file before it those of any new file.
 std::uint32_t newDataFileMode(const DataFile& data);
 
-// Writes every record of `kept` (the data file's, as they lie) that is not Removed, then every
-// record of `added` that is not, in order, into a fresh temporary file named `temporaryName`,
-// made with `permissions` (the data file's). A stale plain file of that name is deleted first;
-// anything else under it stops the run with error 75. The 32768th record written stops the run
-// with error 63.
-NewDataFile writeNewDataFile(const FileRecords& kept, const RecordStore& added, const std::string& temporaryName,
+// Writes every record that is not Removed, in order, into a fresh temporary file named
+// `temporaryName`, made with `permissions` (the data file's). A stale plain file of that name
+// is deleted first; anything else under it stops the run with error 75. The 32768th kept
+// record stops the run with error 63.
+NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temporaryName,
                              Place place, std::uint32_t permissions);
 
 #endif  // NETDELT_DATABASE_NEW_DATA_FILE_H_

@@ -18,19 +18,20 @@ NodeIndex buildNodeIndex(const DataFile& data) {
     stop.records = count;
     throw stop;
   }
-  const FileRecords& records = data.records;
+  const std::vector<StoredRecord>& records = data.records.records;
+  const std::size_t stored = records.size();
   NodeIndex index;
-  index.handled.assign(records.count, 0);
+  index.handled.assign(stored, 0);
   // Numbers compare as their unsigned 16-bit patterns, so a stored -1 is node 65535. The heads
   // run only up to the highest number stored: no number above it has a record.
-  auto numberAt = [&records](std::size_t r) { return static_cast<std::uint16_t>(decodeNodeNumber(records.at(r))); };
+  auto numberAt = [&records](std::size_t r) { return static_cast<std::uint16_t>(records[r].nodeNumber); };
   std::uint16_t highest = 0;
-  for (std::size_t r = 0; r < records.count; ++r) highest = std::max(highest, numberAt(r));
+  for (std::size_t r = 0; r < stored; ++r) highest = std::max(highest, numberAt(r));
   index.head.assign(static_cast<std::size_t>(highest) + 1, kNoRecord);
-  index.next.resize(records.count);
+  index.next.resize(stored);
   // From the last record to the first, each put before the others of its number: every chain
   // ascends.
-  for (std::size_t r = records.count; r-- > 0;) {
+  for (std::size_t r = stored; r-- > 0;) {
     std::uint16_t& head = index.head[numberAt(r)];
     index.next[r] = head;
     head = static_cast<std::uint16_t>(r);

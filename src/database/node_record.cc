@@ -53,41 +53,31 @@ bool fitsName(std::string_view text, std::string_view name) {
   return differ == 0;
 }
 
-bool fitsField(std::string_view text, const char* field) {
-  // Every byte looked at, with no branch on where they differ: most names are the same, and the
-  // loop is then one the compiler runs over many bytes at a time.
-  const std::size_t length = std::min(text.size(), TextFieldWidth);
-  unsigned char differ = 0;
-  for (std::size_t k = 0; k < TextFieldWidth; ++k) {
-    const char c = k < length ? (text[k] == '_' ? ' ' : text[k]) : ' ';
-    differ |= static_cast<unsigned char>(c ^ field[k]);
-  }
-  return differ == 0;
-}
-
-bool fitsFieldWithSlack(std::string_view text, const char* field) {
+bool fitsNameWithSlack(std::string_view text, std::string_view name) {
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  // Sixteen bytes of each at a time: the text's underscores made blanks and its bytes from the
-  // 36th or its end on made blanks, as fitName does, then compared with the field's. Bytes 20 to
-  // 35 are the third sixteen, overlapping the second.
+  // Most texts are the name itself, with no blanks or underscores after it: a text of the name's
+  // length fits when its bytes, underscores made blanks, are the name's (a text whose last byte
+  // is a blank or an underscore cannot fit then, as the name ends in neither). Sixteen bytes at
+  // a time, the bytes that differ as the bits of a mask, only those of the name's own places
+  // counted; bytes 20 to 35 are the third sixteen, overlapping the second.
   static_assert(TextFieldWidth == 36);
-  const __m128i length = _mm_set1_epi8(static_cast<char>(std::min(text.size(), TextFieldWidth)));
-  const __m128i underscores = _mm_set1_epi8('_');
-  const __m128i blanks = _mm_set1_epi8(' ');
-  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  auto same = [&](std::size_t at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i inside = _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(static_cast<char>(at))), length);
-    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, underscores), _mm_xor_si128(inside, _mm_set1_epi8(-1)));
-    bytes = _mm_or_si128(_mm_andnot_si128(blank, bytes), _mm_and_si128(blank, blanks));
-    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + at));
-    return _mm_cmpeq_epi8(bytes, stored);
-  };
-  const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), same(20));
-  return _mm_movemask_epi8(all) == 0xFFFF;
-#else
-  return fitsField(text, field);
+  if (text.size() == name.size()) {
+    const __m128i underscores = _mm_set1_epi8('_');
+    const __m128i toBlank = _mm_set1_epi8('_' ^ ' ');
+    auto differing = [&](std::size_t at) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, underscores), toBlank));
+      const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored))) ^ 0xFFFFu);
+    };
+    const std::uint64_t places = (std::uint64_t{1} << name.size()) - 1;
+    // Most names are of sixteen bytes or fewer.
+    if (name.size() <= 16) return (differing(0) & places) == 0;
+    const std::uint64_t differ = differing(0) | differing(16) << 16 | differing(20) << 20;
+    return (differ & places) == 0;
+  }
 #endif
+  return fitsName(text, name);
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }
@@ -115,11 +105,6 @@ std::string_view fieldView(const char* field) {
 
 RecordView viewOf(const NodeRecord& record) {
   return RecordView{record.nodeNumber, fieldView(record.sysop), fieldView(record.town)};
-}
-
-RecordView viewOfRecordAt(const unsigned char* bytes) {
-  const char* sysop = reinterpret_cast<const char*>(bytes + 3);
-  return RecordView{decodeNodeNumber(bytes), fieldView(sysop), fieldView(sysop + TextFieldWidth)};
 }
 
 std::int16_t storedNodeNumber(std::int32_t nodeNumber) {

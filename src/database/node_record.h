@@ -62,13 +62,9 @@ TextField fitName(std::string_view text);
 // found without making the field.
 bool fitsName(std::string_view text, std::string_view name);
 
-// True when fitName(text) is the 36 bytes at `field`: a name of a line against a record's field
-// where the record lies, without making the field.
-bool fitsField(std::string_view text, const char* field);
-
-// The same, many bytes at a time: the 36 bytes from the start of `text` may be read (whatever
-// their values past the text).
-bool fitsFieldWithSlack(std::string_view text, const char* field);
+// The same, many bytes at a time where it can: the 36 bytes from the start of `text` and of `name`
+// may be read (whatever their values past the names).
+bool fitsNameWithSlack(std::string_view text, std::string_view name);
 
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);
@@ -77,9 +73,6 @@ std::string_view fieldView(const char* field);
 
 // The record's number and names, as views into the record.
 RecordView viewOf(const NodeRecord& record);
-
-// The same of the record whose 75 bytes stand at `bytes`.
-RecordView viewOfRecordAt(const unsigned char* bytes);
 
 // The low 16 bits of a node number, read as a signed number: what a record stores.
 std::int16_t storedNodeNumber(std::int32_t nodeNumber);

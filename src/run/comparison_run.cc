@@ -1,13 +1,11 @@
 #include "run/comparison_run.h"
 
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "base/temporary_file.h"
 #include "database/new_data_file.h"
 #include "database/node_index.h"
-#include "database/record_store.h"
 #include "nodelist/entry.h"
 #include "nodelist/list_ending.h"
 #include "nodelist/section.h"
@@ -19,15 +17,13 @@
 
 namespace {
 
-// What the pass works with. `records` are the data file's records where they were read, changed
-// there by the run; `added` holds the new nodes. Nothing reaches the data file before the run is
-// over.
+// What the pass works with. `records` holds the data file's records as the run changes them,
+// with the new nodes after them; nothing reaches the data file before the run is over.
 struct Comparison {
   ReportFile& report;
   const RunSettings& settings;
   NodeIndex index;
-  FileRecords& records;
-  RecordStore added;
+  RecordStore records;
   // For the warning that the data file may be another net's.
   std::int64_t entries = 0, newNodes = 0, disappeared = 0, newSysops = 0;
 };
@@ -54,43 +50,42 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     EntryNames names = entryNames(split);
     record.town = fitName(names.town);
     record.sysop = fitName(names.sysop);
-    appendRecord(comparison.added, record);
+    appendRecord(comparison.records, record);
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,
-                    viewOf(comparison.added, comparison.added.records.size() - 1));
+                    viewOf(comparison.records, comparison.records.records.size() - 1));
     return;
   }
 
-  unsigned char* record = comparison.records.at(*found);
+  RecordStore& records = comparison.records;
+  StoredRecord& stored = records.records[*found];
   const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
-  if (head.kind == EntryKind::Down && record[0] != down) {
-    comparison.records.removed -= record[0] == static_cast<std::uint8_t>(NodeStatus::Removed);
-    record[0] = down;
-    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, viewOfRecordAt(record), head.nodeText);
-  } else if (head.kind != EntryKind::Down && record[0] == down) {
-    record[0] = static_cast<std::uint8_t>(NodeStatus::Listed);
-    writeReportLine(comparison.report, ReportLineKind::BackUp, net, viewOfRecordAt(record), head.nodeText);
+  if (head.kind == EntryKind::Down && stored.status != down) {
+    stored.status = down;
+    writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, viewOf(records, *found), head.nodeText);
+  } else if (head.kind != EntryKind::Down && stored.status == down) {
+    stored.status = static_cast<std::uint8_t>(NodeStatus::Listed);
+    writeReportLine(comparison.report, ReportLineKind::BackUp, net, viewOf(records, *found), head.nodeText);
   }
 
   EntryNames names = entryNames(split);
-  // The town line shows the new sysop: the record takes each change, in its own field, as it is
-  // reported. The entry's names are read many bytes at a time when the line has slack after it.
-  auto fits = [slack](std::string_view text, const char* field) {
-    return slack ? fitsFieldWithSlack(text, field) : fitsField(text, field);
+  // The town line shows the new sysop: the record takes each change as it is reported.
+  // The stored names may be read 36 bytes from their start (the record store's names); the
+  // entry's when the line has slack after it.
+  auto fits = [slack](std::string_view text, std::string_view name) {
+    return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
   };
-  char* sysopField = reinterpret_cast<char*>(record + 3);
-  char* townField = sysopField + TextFieldWidth;
-  if (!fits(names.sysop, sysopField)) {
+  if (!fits(names.sysop, sysopOf(records, *found))) {
     TextField sysop = fitName(names.sysop);
-    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOfRecordAt(record), {}, &sysop);
-    std::memcpy(sysopField, sysop.data(), TextFieldWidth);
+    writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
+    setSysop(records, *found, sysop);
     ++comparison.newSysops;
   }
-  if (!fits(names.town, townField)) {
+  if (!fits(names.town, townOf(records, *found))) {
     TextField town = fitName(names.town);
-    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOfRecordAt(record), {}, &town);
-    std::memcpy(townField, town.data(), TextFieldWidth);
+    writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
+    setTown(records, *found, town);
   }
   markHandled(comparison.index, *found);
 }
@@ -98,16 +93,15 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
 // Marks and reports every record that no line matched, in the records' order.
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  NodeIndex& index = comparison.index;
-  for (std::size_t r = 0; r < comparison.records.count; ++r) {
-    if (index.handled[r]) continue;
-    unsigned char* record = comparison.records.at(r);
-    if (record[0] != removed) {
-      record[0] = removed;
+  const std::vector<std::uint8_t>& handled = comparison.index.handled;
+  for (std::size_t record = 0; record < handled.size(); ++record) {
+    if (handled[record]) continue;
+    StoredRecord& stored = comparison.records.records[record];
+    if (stored.status != removed) {
+      stored.status = removed;
       ++comparison.disappeared;
-      ++comparison.records.removed;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net,
-                      viewOfRecordAt(record));
+                      viewOf(comparison.records, record));
     }
   }
 }
@@ -115,11 +109,10 @@ void sweepUnmatched(Comparison& comparison) {
 // A Deleted line for every record the new data file leaves out, in their order.
 void reportDeleted(const Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  const FileRecords& records = comparison.records;
-  for (std::size_t r = 0; r < records.count; ++r) {
-    if (records.at(r)[0] == removed) {
-      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net,
-                      viewOfRecordAt(records.at(r)));
+  const RecordStore& records = comparison.records;
+  for (std::size_t record = 0; record < records.records.size(); ++record) {
+    if (records.records[record].status == removed) {
+      writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, viewOf(records, record));
     }
   }
 }
@@ -129,7 +122,7 @@ void reportDeleted(const Comparison& comparison) {
 // found by number under a new sysop (nets whose node numbers overlap). A net that only lost most
 // of its nodes is no such sign. The words say how to undo the run.
 void warnOfAnotherNet(const Comparison& comparison) {
-  auto records = static_cast<std::int64_t>(comparison.records.count);
+  auto records = static_cast<std::int64_t>(comparison.index.handled.size());
   constexpr std::int64_t kSmallestNet = 3, kFewestNewSysops = 3;
   if (records < kSmallestNet) return;
   const RunSettings& settings = comparison.settings;
@@ -155,9 +148,10 @@ void warnOfAnotherNet(const Comparison& comparison) {
 // is a plain file with no temporary file of any kind beside it -- otherwise the new file is
 // written as always, so that what a run leaves there stays the same.
 bool changesNothing(const Comparison& comparison, const DataFile& data) {
-  // With no line reported, no status changed since the records were read.
-  if (comparison.report.nodeLines != 0 || data.length % RecordSize != 0 || comparison.records.removed != 0) {
-    return false;
+  if (comparison.report.nodeLines != 0 || data.length % RecordSize != 0) return false;
+  const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
+  for (const StoredRecord& stored : comparison.records.records) {
+    if (stored.status == removed) return false;
   }
   return pathKindOf(data.name) == platform::PathKind::Regular &&
          pathKindOf(temporaryNameBeside(data.name)) == platform::PathKind::Missing;
@@ -170,10 +164,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   const RunSettings& settings = watch.settings;
   NodeIndex index = buildNodeIndex(data);
   writeReportHeader(report, settings.zone, settings.net, now);
-  Comparison comparison{report, settings, std::move(index), data.records, RecordStore()};
-  // Room for as many new records as a data file can hold: pages never written cost nothing, and
-  // the records are never moved as they grow.
-  reserveRecords(comparison.added, static_cast<std::size_t>(MaxRecords));
+  Comparison comparison{report, settings, std::move(index), std::move(data.records)};
 
   while (!atSectionEnd(reader)) {
     try {
@@ -198,7 +189,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
     return;
   }
   reportDeleted(comparison);
-  NewDataFile copy = writeNewDataFile(comparison.records, comparison.added, temporaryNameBeside(data.name), Place::CompactDataFile,
+  NewDataFile copy = writeNewDataFile(comparison.records, temporaryNameBeside(data.name), Place::CompactDataFile,
                                       newDataFileMode(data));
   finishReport(report, settings.net);
   putInPlace(report, &copy, data);

@@ -52,6 +52,6 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   finishSection(watch, reader);
   closeNodelistReader(reader, Place::FinishRun);
   flushText(report.out, Place::FinishRun);
-  NewDataFile copy = writeNewDataFile(FileRecords(), records, temporaryNameBeside(data.name), place, newDataFileMode(data));
+  NewDataFile copy = writeNewDataFile(records, temporaryNameBeside(data.name), place, newDataFileMode(data));
   putInPlace(report, &copy, data);
 }
