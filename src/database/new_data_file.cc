@@ -43,12 +43,14 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   std::uint64_t written = 0;
   std::int64_t kept = 0;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  const std::vector<StoredRecord>& stored = records.records;
-  const std::size_t count = stored.size();
-  for (std::size_t record = 0; record < count; ++record) {
-    if (stored[record].status == removed) continue;
+  const StoredRecord* stored = records.records.data();
+  const StoredRecord* const end = stored + records.records.size();
+  const char* const names = records.names.get();
+  unsigned char* const piece = out.get();
+  for (; stored != end; ++stored) {
+    if (stored->status == removed) continue;
     if (!withinRecordLimit(++kept)) refuseRecordBeyondLimit(kept, place);
-    encodeStoredRecordWithRoom(records, record, out.get() + filled);
+    encodeRecord(*stored, names, piece + filled);
     filled += RecordSize;
     if (filled >= kPiece) {
       writeOut(copy, written, out.get(), kPiece, place);

@@ -38,6 +38,43 @@ TextField fitName(std::string_view text) {
   return field;
 }
 
+TextField fitNameWithSlack(std::string_view text) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // Sixteen bytes at a time: the text's bytes where they are neither past its end nor
+  // underscores, blanks elsewhere. Bytes 20 to 35 are the third sixteen, overlapping the second.
+  static_assert(TextFieldWidth == 36);
+  TextField field;
+  const __m128i length = _mm_set1_epi8(static_cast<char>(std::min(text.size(), TextFieldWidth)));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (std::size_t at : {0, 16, 20}) {
+    const __m128i places =
+        _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm_set1_epi8(static_cast<char>(at)));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i kept = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_cmpgt_epi8(length, places));
+    const __m128i fitted = _mm_or_si128(_mm_and_si128(kept, bytes), _mm_andnot_si128(kept, blanks));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(field.data() + at), fitted);
+  }
+  return field;
+#else
+  return fitName(text);
+#endif
+}
+
+std::size_t nameLength(const TextField& field) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // The bytes that are not blanks as the bits of a mask (bytes 20 to 35 overlap 16 to 31); the
+  // highest ends the name.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto kept = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + at));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
+  };
+  return static_cast<std::size_t>(std::bit_width(kept(0) | kept(16) << 16 | kept(20) << 20));
+#else
+  return fieldView(field).size();
+#endif
+}
+
 bool fitsName(std::string_view text, std::string_view name) {
   // The field's trailing blanks are the text's trailing blanks and underscores within its first
   // 36 characters.
@@ -51,33 +88,6 @@ bool fitsName(std::string_view text, std::string_view name) {
     differ |= static_cast<unsigned char>((text[k] == '_' ? ' ' : text[k]) ^ name[k]);
   }
   return differ == 0;
-}
-
-bool fitsNameWithSlack(std::string_view text, std::string_view name) {
-#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  // Most texts are the name itself, with no blanks or underscores after it: a text of the name's
-  // length fits when its bytes, underscores made blanks, are the name's (a text whose last byte
-  // is a blank or an underscore cannot fit then, as the name ends in neither). Sixteen bytes at
-  // a time, the bytes that differ as the bits of a mask, only those of the name's own places
-  // counted; bytes 20 to 35 are the third sixteen, overlapping the second.
-  static_assert(TextFieldWidth == 36);
-  if (text.size() == name.size()) {
-    const __m128i underscores = _mm_set1_epi8('_');
-    const __m128i toBlank = _mm_set1_epi8('_' ^ ' ');
-    auto differing = [&](std::size_t at) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-      bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, underscores), toBlank));
-      const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored))) ^ 0xFFFFu);
-    };
-    const std::uint64_t places = (std::uint64_t{1} << name.size()) - 1;
-    // Most names are of sixteen bytes or fewer.
-    if (name.size() <= 16) return (differing(0) & places) == 0;
-    const std::uint64_t differ = differing(0) | differing(16) << 16 | differing(20) << 20;
-    return (differ & places) == 0;
-  }
-#endif
-  return fitsName(text, name);
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }

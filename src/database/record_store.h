@@ -44,6 +44,9 @@ void reserveRecords(RecordStore& store, std::size_t count);
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town);
 void appendRecord(RecordStore& store, const NodeRecord& record);
+// The same where the names' lengths in their fields are known (fieldView's sizes).
+void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const TextField& sysop,
+                  std::size_t sysopLength, const TextField& town, std::size_t townLength);
 
 // Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them; the 16
 // bytes after them may be read.
@@ -74,13 +77,12 @@ void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned c
 
 // The same, faster, where the TextFieldWidth bytes after the record may be written over too (the
 // next record's room, or spare room): the new data file's records put together one after the
-// other.
-inline void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+// other. encodeRecord is its form for a record and the store's names.
+inline void encodeRecord(const StoredRecord& stored, const char* names, unsigned char* bytes) {
   // Each name in copies of a fixed size, which cost a few moves where copies of the name's own
   // length cost a call each: the 36 bytes from where the name begins (the store holds them), then
   // 36 blanks after the name, which run up to 36 bytes past its field.
-  const StoredRecord& stored = store.records[record];
-  const char* sysop = store.names.get() + stored.namesAt;
+  const char* sysop = names + stored.namesAt;
   const char* town = sysop + stored.sysopLength;
   const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
   bytes[0] = stored.status;
@@ -90,6 +92,9 @@ inline void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t rec
   std::memset(bytes + 3 + stored.sysopLength, ' ', TextFieldWidth);
   std::memcpy(bytes + 3 + TextFieldWidth, town, TextFieldWidth);
   std::memset(bytes + 3 + TextFieldWidth + stored.townLength, ' ', TextFieldWidth);
+}
+inline void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  encodeRecord(store.records[record], store.names.get(), bytes);
 }
 
 #endif  // NETDELT_DATABASE_RECORD_STORE_H_

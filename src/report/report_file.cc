@@ -31,13 +31,27 @@ constexpr std::size_t kRecordLineRoom = 8 + 3 * TextFieldWidth + 64 + TextFieldW
     *at++ = '-';
     value = -value;
   }
-  char digits[5];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0) *at++ = digits[--count];
+  // At most five digits, written from the last, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto held = static_cast<unsigned>(value);
+  const std::size_t count = held < 10 ? 1 : held < 100 ? 2 : held < 1000 ? 3 : held < 10000 ? 4 : 5;
+  char* digit = at + count;
+  while (held >= 100) {
+    const unsigned pair = held % 100 * 2;
+    held /= 100;
+    *--digit = kPairs[pair + 1];
+    *--digit = kPairs[pair];
+  }
+  if (held >= 10) {
+    *--digit = kPairs[held * 2 + 1];
+    *--digit = kPairs[held * 2];
+  } else {
+    *--digit = static_cast<char>('0' + held);
+  }
+  at += count;
   *at++ = ' ';
   out.used = static_cast<std::size_t>(at - out.buffer.get());
 }

@@ -44,13 +44,11 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
 
   if (!found) {
     // A new node starts Listed even when its line says DOWN.
-    NodeRecord record;
-    record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
-    record.nodeNumber = storedNodeNumber(head.nodeNumber);
     EntryNames names = entryNames(split);
-    record.town = fitName(names.town);
-    record.sysop = fitName(names.sysop);
-    appendRecord(comparison.records, record);
+    const TextField town = slack ? fitNameWithSlack(names.town) : fitName(names.town);
+    const TextField sysop = slack ? fitNameWithSlack(names.sysop) : fitName(names.sysop);
+    appendRecord(comparison.records, static_cast<std::uint8_t>(NodeStatus::Listed), storedNodeNumber(head.nodeNumber),
+                 sysop, nameLength(sysop), town, nameLength(town));
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,
@@ -77,13 +75,13 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
   };
   if (!fits(names.sysop, sysopOf(records, *found))) {
-    TextField sysop = fitName(names.sysop);
+    TextField sysop = slack ? fitNameWithSlack(names.sysop) : fitName(names.sysop);
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
     ++comparison.newSysops;
   }
   if (!fits(names.town, townOf(records, *found))) {
-    TextField town = fitName(names.town);
+    TextField town = slack ? fitNameWithSlack(names.town) : fitName(names.town);
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
     setTown(records, *found, town);
   }

@@ -38,12 +38,11 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
       throw;
     }
     refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);
-    NodeRecord record;
-    record.status = static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed);
-    record.nodeNumber = storedNodeNumber(head.nodeNumber);
-    record.town = fitName(names.town);
-    record.sysop = fitName(names.sysop);
-    appendRecord(records, record);
+    const bool slack = lineHasSlack(reader);
+    const TextField town = slack ? fitNameWithSlack(names.town) : fitName(names.town);
+    const TextField sysop = slack ? fitNameWithSlack(names.sysop) : fitName(names.sysop);
+    appendRecord(records, static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed),
+                 storedNodeNumber(head.nodeNumber), sysop, nameLength(sysop), town, nameLength(town));
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(report, ReportLineKind::Added, settings.net, viewOf(records, records.records.size() - 1));
     advanceInSection(reader, place);
