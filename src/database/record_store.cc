@@ -37,11 +37,12 @@ void measureNames(const unsigned char* bytes, std::size_t& sysop, std::size_t& t
 }
 
 // How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
-// more are needed: as many again as are there, from 16 KB up to 256 KB, so that a small net's
-// run asks for few pages it never fills and a large one makes few requests.
+// more are needed: as many again as are there, from 16 KB up to 64 KB, so that a small net's
+// run asks for few pages it never fills, and a large one few requests and never more than 64 KB
+// of pages it may not fill (they count in the run's peak of memory).
 std::size_t stretchAfter(std::size_t prepared, std::size_t missing) {
   constexpr std::size_t kLeast = 16 * 1024;
-  constexpr std::size_t kMost = 256 * 1024;
+  constexpr std::size_t kMost = 64 * 1024;
   return std::max(missing, std::clamp(prepared, kLeast, kMost));
 }
 
