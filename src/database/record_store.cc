@@ -120,25 +120,24 @@ void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumb
 void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
   prepareRecords(store, count);
   prepareNames(store, count);
-  // As placeNames, with the names measured sixteen bytes at a time, into records made at once.
-  const std::size_t first = store.records.size();
-  store.records.resize(first + count);
-  StoredRecord* stored = store.records.data() + first;
+  // As placeNames, with the names measured sixteen bytes at a time.
   char* const start = store.names.get();
   char* names = start + store.namesUsed;
-  for (std::size_t k = 0; k < count; ++k, bytes += RecordSize, ++stored) {
+  for (std::size_t k = 0; k < count; ++k, bytes += RecordSize) {
     const char* sysop = reinterpret_cast<const char*>(bytes + 3);
     const char* town = sysop + TextFieldWidth;
     std::size_t sysopLength = 0, townLength = 0;
     measureNames(bytes, sysopLength, townLength);
-    stored->status = bytes[0];
-    stored->nodeNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | bytes[2] << 8));
-    stored->namesAt = static_cast<std::uint32_t>(names - start);
-    stored->sysopLength = static_cast<std::uint8_t>(sysopLength);
-    stored->townLength = static_cast<std::uint8_t>(townLength);
+    StoredRecord stored;
+    stored.status = bytes[0];
+    stored.nodeNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | bytes[2] << 8));
+    stored.namesAt = static_cast<std::uint32_t>(names - start);
+    stored.sysopLength = static_cast<std::uint8_t>(sysopLength);
+    stored.townLength = static_cast<std::uint8_t>(townLength);
     std::memcpy(names, sysop, TextFieldWidth);
     std::memcpy(names + sysopLength, town, TextFieldWidth);
     names += sysopLength + townLength;
+    store.records.push_back(stored);
   }
   store.namesUsed = static_cast<std::size_t>(names - start);
 }
