@@ -2,6 +2,7 @@
 #ifndef NETDELT_REPORT_REPORT_FILE_H_
 #define NETDELT_REPORT_REPORT_FILE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ struct ReportFile {
   bool replacesReport = false;   // a report was there: the copy takes its access
   platform::FileAccess access;
   std::int64_t nodeLines = 0;    // written after the header: none makes the no-changes line
+  // "net/" as the node lines begin, made at the first of them (the lines of a report are of one
+  // net) when it fits, with room to spare for a copy of a fixed size; its length, or 0.
+  std::array<char, 32> netPrefix{};
+  std::size_t netPrefixLength = 0;
 };
 
 // Checks the report's name and creates its copy. Stops the run with error 70 when `name` is a
