@@ -156,46 +156,63 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
   writeTextLine(report.out, "", place);
 }
 
-void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const RecordView& record,
-                     std::string_view entryNumberText, const TextField* newValue) {
-  // Each line is put together in the report's own buffer.
+namespace {
+
+// The line's end, and the buffer's whole pieces handed to the file once they are there.
+[[gnu::always_inline]] inline void endNodeLine(ReportFile& report, char* at) {
   TextWriter& out = report.out;
-  char* at = nullptr;
-  switch (kind) {
-    case ReportLineKind::NewNode:
-      at = putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " is a new node.");
-      break;
-    case ReportLineKind::MarkedDown:
-      at = putNames(putEntryNumber(report, net, entryNumberText), record.sysop, record.town, " marked DOWN");
-      break;
-    case ReportLineKind::BackUp:
-      at = putNames(putEntryNumber(report, net, entryNumberText), record.sysop, record.town, " was down, now back up");
-      break;
-    case ReportLineKind::SysopChanged:
-      // The new sysop first, then the old one.
-      at = putNames(putNode(report, net, record.nodeNumber), fieldView(*newValue), record.town,
-                    " sysop name has changed from ");
-      at = put(at, record.sysop);
-      break;
-    case ReportLineKind::TownChanged:
-      at = putWords(put(putNode(report, net, record.nodeNumber), record.sysop), " town has changed from ");
-      at = putWords(put(at, record.town), " to ");
-      // The new town is shown with all its 36 characters, trailing blanks included.
-      at = put(at, std::string_view(newValue->data(), newValue->size()));
-      break;
-    case ReportLineKind::Disappeared:
-      at = putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " has disappeared.");
-      break;
-    case ReportLineKind::Deleted:
-      at = putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " has been deleted from nodelist");
-      break;
-    case ReportLineKind::Added:
-      at = putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " added to database");
-      break;
-  }
   out.used = static_cast<std::size_t>(putWords(at, "\r\n") - out.buffer.get());
   if (out.used >= kTextPieceSize) flushWholePieces(out, Place::WriteReportLine);
   ++report.nodeLines;
+}
+
+}  // namespace
+
+void writeNewNodeLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report, putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " is a new node."));
+}
+
+void writeMarkedDownLine(ReportFile& report, const std::string& net, const RecordView& record,
+                         std::string_view entryNumberText) {
+  endNodeLine(report,
+              putNames(putEntryNumber(report, net, entryNumberText), record.sysop, record.town, " marked DOWN"));
+}
+
+void writeBackUpLine(ReportFile& report, const std::string& net, const RecordView& record,
+                     std::string_view entryNumberText) {
+  endNodeLine(report, putNames(putEntryNumber(report, net, entryNumberText), record.sysop, record.town,
+                               " was down, now back up"));
+}
+
+void writeSysopChangedLine(ReportFile& report, const std::string& net, const RecordView& record,
+                           const TextField& sysop) {
+  // The new sysop first, then the old one.
+  char* at = putNames(putNode(report, net, record.nodeNumber), fieldView(sysop), record.town,
+                      " sysop name has changed from ");
+  endNodeLine(report, put(at, record.sysop));
+}
+
+void writeTownChangedLine(ReportFile& report, const std::string& net, const RecordView& record,
+                          const TextField& town) {
+  char* at = putWords(put(putNode(report, net, record.nodeNumber), record.sysop), " town has changed from ");
+  at = putWords(put(at, record.town), " to ");
+  // The new town is shown with all its 36 characters, trailing blanks included.
+  endNodeLine(report, put(at, std::string_view(town.data(), town.size())));
+}
+
+void writeDisappearedLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report,
+              putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " has disappeared."));
+}
+
+void writeDeletedLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report, putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town,
+                               " has been deleted from nodelist"));
+}
+
+void writeAddedLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report,
+              putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " added to database"));
 }
 
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,

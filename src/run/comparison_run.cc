@@ -45,10 +45,11 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
   if (!found) {
     // A new node starts Listed even when its line says DOWN.
     EntryNames names = entryNames(split);
-    const TextField town = slack ? fitNameWithSlack(names.town) : fitName(names.town);
-    const TextField sysop = slack ? fitNameWithSlack(names.sysop) : fitName(names.sysop);
+    std::size_t townLength = 0, sysopLength = 0;
+    const TextField town = fitMeasuredName(names.town, slack, townLength);
+    const TextField sysop = fitMeasuredName(names.sysop, slack, sysopLength);
     appendRecord(comparison.records, static_cast<std::uint8_t>(NodeStatus::Listed), storedNodeNumber(head.nodeNumber),
-                 sysop, nameLength(sysop), town, nameLength(town));
+                 sysop, sysopLength, town, townLength);
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,

@@ -39,10 +39,11 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
     }
     refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);
     const bool slack = lineHasSlack(reader);
-    const TextField town = slack ? fitNameWithSlack(names.town) : fitName(names.town);
-    const TextField sysop = slack ? fitNameWithSlack(names.sysop) : fitName(names.sysop);
+    std::size_t townLength = 0, sysopLength = 0;
+    const TextField town = fitMeasuredName(names.town, slack, townLength);
+    const TextField sysop = fitMeasuredName(names.sysop, slack, sysopLength);
     appendRecord(records, static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed),
-                 storedNodeNumber(head.nodeNumber), sysop, nameLength(sysop), town, nameLength(town));
+                 storedNodeNumber(head.nodeNumber), sysop, sysopLength, town, townLength);
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(report, ReportLineKind::Added, settings.net, viewOf(records, records.records.size() - 1));
     advanceInSection(reader, place);
