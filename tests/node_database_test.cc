@@ -80,7 +80,12 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
     // The fast forms of fitting a name and measuring it in its field.
     for (const char* slack : {"____________________________________", "abababababababababababababababababab"}) {
       const std::string padded = named + slack;
-      EXPECT_EQ(fitNameWithSlack(std::string_view(padded.data(), named.size())), field) << "text \"" << named << "\"";
+      for (bool readPast : {false, true}) {
+        std::size_t length = 99;
+        EXPECT_EQ(fitMeasuredName(std::string_view(padded.data(), named.size()), readPast, length), field)
+            << "text \"" << named << "\"";
+        EXPECT_EQ(length, name.size()) << "text \"" << named << "\"";
+      }
     }
     EXPECT_EQ(nameLength(field), name.size()) << "text \"" << named << "\"";
     // The fast form reads 36 bytes of each: the name's field, and the text followed by bytes

@@ -70,11 +70,6 @@ namespace {
 
 }  // namespace
 
-TextField fitNameWithSlack(std::string_view text) {
-  std::size_t length = 0;
-  return fitNameWithSlack(text, length);
-}
-
 TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length) {
   if (slack) return fitNameWithSlack(text, length);
   TextField field = fitName(text);

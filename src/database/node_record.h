@@ -62,9 +62,6 @@ TextField fitField(std::string_view text);
 // nodelist's blank) a blank, blanks after them.
 TextField fitName(std::string_view text);
 
-// The same, many bytes at a time: the 36 bytes from the start of `text` may be read (whatever
-// their values past it).
-TextField fitNameWithSlack(std::string_view text);
 // fitName(text), with the length of the name in the field (nameLength's) in `length`: many bytes
 // at a time when `slack` says the 36 bytes from the start of `text` may be read.
 TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length);

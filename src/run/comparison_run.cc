@@ -76,13 +76,15 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
   };
   if (!fits(names.sysop, sysopOf(records, *found))) {
-    TextField sysop = slack ? fitNameWithSlack(names.sysop) : fitName(names.sysop);
+    std::size_t length = 0;
+    TextField sysop = fitMeasuredName(names.sysop, slack, length);
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
     ++comparison.newSysops;
   }
   if (!fits(names.town, townOf(records, *found))) {
-    TextField town = slack ? fitNameWithSlack(names.town) : fitName(names.town);
+    std::size_t length = 0;
+    TextField town = fitMeasuredName(names.town, slack, length);
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
     setTown(records, *found, town);
   }
