@@ -77,6 +77,17 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
   for (const std::string& named : texts) {
     const TextField field = fitName(named);
     const std::string name(fieldView(field));
+    // The fast forms of fitting a name and measuring it in its field.
+    for (const char* slack : {"____________________________________", "abababababababababababababababababab"}) {
+      const std::string padded = named + slack;
+      for (bool readPast : {false, true}) {
+        std::size_t length = 99;
+        EXPECT_EQ(fitMeasuredName(std::string_view(padded.data(), named.size()), readPast, length), field)
+            << "text \"" << named << "\"";
+        EXPECT_EQ(length, name.size()) << "text \"" << named << "\"";
+      }
+    }
+    EXPECT_EQ(nameLength(field), name.size()) << "text \"" << named << "\"";
     // The fast form reads 36 bytes of each: the name's field, and the text followed by bytes
     // that would match a name running on (blanks, underscores, letters).
     const std::string_view stored = fieldView(field);
@@ -108,7 +119,32 @@ TEST(NodeRecord, FitsNameTellsUnderscoresFromBytesThatShareTheirLowBits) {
                      " of " + std::to_string(length));
         EXPECT_EQ(fitsName(text, blank), byte == '_');
         EXPECT_EQ(fitsName(text, same), byte != '_');
+        // The same many bytes at a time: the text and the name are of one length.
+        const std::string padded = text + std::string(TextFieldWidth, 'a');
+        const std::string_view slackText(padded.data(), text.size());
+        const std::string blankRoom = blank + std::string(TextFieldWidth, 'b');
+        const std::string sameRoom = same + std::string(TextFieldWidth, 'b');
+        EXPECT_EQ(fitsNameWithSlack(slackText, std::string_view(blankRoom.data(), blank.size())), byte == '_');
+        EXPECT_EQ(fitsNameWithSlack(slackText, std::string_view(sameRoom.data(), same.size())), byte != '_');
       }
+    }
+  }
+}
+
+// A name that differs from the text in one byte anywhere, the first and the last of a name of the
+// field's whole 36 included, does not fit; the same name does.
+TEST(NodeRecord, FitsNameWithSlackSeesEveryPlaceOfTheName) {
+  for (std::size_t length : {1u, 15u, 16u, 17u, 20u, 31u, 32u, 33u, 35u, 36u}) {
+    std::string name;
+    for (std::size_t k = 0; k < length; ++k) name += static_cast<char>('a' + k % 26);
+    const std::string room = name + std::string(TextFieldWidth, 'z');
+    const std::string_view stored(room.data(), length);
+    const std::string padded = name + std::string(TextFieldWidth, 'y');
+    EXPECT_TRUE(fitsNameWithSlack(std::string_view(padded.data(), length), stored)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text = padded;
+      text[at] = 'Z';
+      EXPECT_FALSE(fitsNameWithSlack(std::string_view(text.data(), length), stored)) << length << " at " << at;
     }
   }
 }
@@ -129,7 +165,19 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
     model.push_back(record);
     file += modelBytes(record);
   }
-  appendFileRecords(store, reinterpret_cast<const unsigned char*>(file.data()), 3);
+  // File records whose names are of every length up to the field's 36 and beyond, measured
+  // where they lie (and the 16 bytes after the last, which the measuring reads).
+  const std::vector<std::string> named = fieldTexts();
+  for (std::size_t k = 0; k < named.size(); ++k) {
+    NodeRecord record;
+    record.nodeNumber = static_cast<std::int16_t>(1000 + k);
+    record.sysop = fitField(named[k]);
+    record.town = fitField(named[named.size() - 1 - k]);
+    model.push_back(record);
+    file += modelBytes(record);
+  }
+  file += std::string(16, ' ');
+  appendFileRecords(store, reinterpret_cast<const unsigned char*>(file.data()), model.size());
   const std::vector<std::string> texts = fieldTexts();
   for (std::size_t k = 0; k < texts.size(); ++k) {
     NodeRecord record;
@@ -242,6 +290,37 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   writeBytes(dir.file("data"), two.substr(0, 75));
   FatalError error = stopOf([&] { readAllRecords(data, Place::OpenDataFile); });
   EXPECT_EQ(error.number, 62);
+}
+
+// The file is read in pieces of 64 KB at offsets that are multiples of it: records cut between two
+// pieces are read whole, and a foreign status byte in one is refused with its own number.
+TEST(DataFile, ReadsRecordsCutBetweenPiecesWhole) {
+  ScratchDir dir;
+  std::string bytes;
+  constexpr int kRecords = 1800;  // past two pieces
+  for (int r = 0; r < kRecords; ++r) {
+    bytes += recordBytes(r % 7 == 0 ? NodeStatus::Down : NodeStatus::Listed, static_cast<std::int16_t>(r),
+                         "Sysop " + std::to_string(r), std::string(static_cast<std::size_t>(r % 37), 't'));
+  }
+  writeBytes(dir.file("data"), bytes);
+  DataFile data = openDataFile(dir.file("data"));
+  ASSERT_EQ(data.records.records.size(), static_cast<std::size_t>(kRecords));
+  for (std::size_t r = 0; r < kRecords; ++r) {
+    unsigned char record[RecordSize];
+    encodeStoredRecord(data.records, r, record);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(record), RecordSize), bytes.substr(r * RecordSize, RecordSize))
+        << "record " << r;
+  }
+  // The 874th record begins 61 bytes before the end of the first piece; the 1748th ends 28
+  // bytes into the third.
+  for (std::size_t cut : {873u, 1747u}) {
+    std::string foreign = bytes;
+    foreign[cut * RecordSize] = 7;
+    writeBytes(dir.file("foreign"), foreign);
+    FatalError error = stopOf([&] { openDataFile(dir.file("foreign")); });
+    EXPECT_EQ(error.number, 9);
+    EXPECT_EQ(error.recordNumber, static_cast<std::int64_t>(cut + 1));
+  }
 }
 
 }  // namespace

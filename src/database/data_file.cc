@@ -1,6 +1,7 @@
 #include "database/data_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "base/fatal_error.h"
@@ -88,9 +89,10 @@ std::int64_t recordCount(const DataFile& data) {
 }
 
 RecordStore readAllRecords(const DataFile& data, Place place) {
-  // 64 KB of whole records at a time, through one reused buffer: the records themselves are
-  // the only copy of the file the run keeps.
-  constexpr std::size_t kChunk = 65536 / RecordSize * RecordSize;
+  // 64 KB at a time at offsets that are multiples of it, through one reused piece: the records
+  // themselves are the only copy of the file the run keeps. A record may begin in one piece and
+  // end in the next: it is looked at once it is whole, carried to the front of the piece.
+  constexpr std::size_t kPiece = 64 * 1024;
   RecordStore records;
   // A file of too many records is refused as a whole later; its records are still checked, so
   // that some other file is refused as such.
@@ -100,25 +102,31 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
     // new nodes without moving the records.
     reserveRecords(records, static_cast<std::size_t>(recordCount(data) + MaxRecords));
   }
+  const auto pieceSize = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, data.length));
+  // With a record's room for the one carried, and the 16 bytes after the last record that
+  // appendFileRecords reads.
+  constexpr std::size_t kSpare = RecordSize + 16;
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[pieceSize + kSpare]());
+  std::size_t carried = 0;  // bytes of a record cut at the end of the last piece
   std::int64_t number = 0;
   bool allZero = true;
-  const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length));
-  std::unique_ptr<unsigned char[]> bytes(new unsigned char[chunk]);
-  platform::prepareMemory(bytes.get(), chunk);
-  for (std::uint64_t offset = 0; offset < data.length; offset += kChunk) {
-    std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, data.length - offset));
-    std::size_t got = readAtOrStop(data.file, offset, bytes.get(), size, place);
+  for (std::uint64_t offset = 0; offset < data.length; offset += kPiece) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, data.length - offset));
+    unsigned char* into = piece.get() + carried;
+    std::size_t got = readAtOrStop(data.file, offset, into, size, place);
     // Records made up of zeros for bytes that are not there would pass for nodes.
     if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.name, Cause::DataFileShort);
     // Zeros throughout (a file allocated and never written, a disk's sectors lost) pass every
     // status check: records of node 0 and NUL names.
-    if (allZero) allZero = std::all_of(bytes.get(), bytes.get() + size, [](unsigned char b) { return b == 0; });
-    const std::size_t whole = size / RecordSize;
+    if (allZero) allZero = std::all_of(into, into + size, [](unsigned char b) { return b == 0; });
+    const std::size_t whole = (carried + size) / RecordSize;
     for (std::size_t at = 0; at < whole * RecordSize; at += RecordSize) {
       ++number;
-      refuseForeignStatus(bytes[at], number, data.name, place);
+      if (!isOwnStatus(piece[at])) refuseForeignStatus(piece[at], number, data.name, place);
     }
-    if (keep) appendFileRecords(records, bytes.get(), whole);
+    if (keep) appendFileRecords(records, piece.get(), whole);
+    carried = carried + size - whole * RecordSize;
+    std::memmove(piece.get(), piece.get() + whole * RecordSize, carried);
   }
   if (allZero) {
     FatalError stop{errors::UnusableDataFile, place, data.name};

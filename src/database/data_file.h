@@ -46,7 +46,8 @@ bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place pla
 // Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);
 
-// Every whole record of the file, read in one pass (none kept beyond MaxRecords). A file that
+// Every whole record of the file, read in one pass of 64 KB pieces at offsets that are multiples
+// of 64 KB (none kept beyond MaxRecords). A file that
 // gives fewer bytes than its length (it shrank meanwhile) stops the run with error 62, a record
 // with a status byte other than 0, 2 or 255, or a file whose every byte is zero, with error 9.
 RecordStore readAllRecords(const DataFile& data, Place place);

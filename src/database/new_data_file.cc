@@ -43,10 +43,14 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   std::uint64_t written = 0;
   std::int64_t kept = 0;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  for (std::size_t record = 0; record < records.records.size(); ++record) {
-    if (records.records[record].status == removed) continue;
-    refuseRecordBeyondLimit(++kept, place);
-    encodeStoredRecordWithRoom(records, record, out.get() + filled);
+  const StoredRecord* stored = records.records.data();
+  const StoredRecord* const end = stored + records.records.size();
+  const char* const names = records.names.get();
+  unsigned char* const piece = out.get();
+  for (; stored != end; ++stored) {
+    if (stored->status == removed) continue;
+    if (!withinRecordLimit(++kept)) refuseRecordBeyondLimit(kept, place);
+    encodeRecord(*stored, names, piece + filled);
     filled += RecordSize;
     if (filled >= kPiece) {
       writeOut(copy, written, out.get(), kPiece, place);

@@ -19,43 +19,29 @@ NodeIndex buildNodeIndex(const DataFile& data) {
     throw stop;
   }
   const std::vector<StoredRecord>& records = data.records.records;
+  const std::size_t stored = records.size();
   NodeIndex index;
-  index.handled.assign(records.size(), 0);
-  // Counting sort of the records by number keeps each group in ascending record order. The
-  // groups run only up to the highest number stored: no number above it has a record.
-  // Numbers compare as their unsigned 16-bit patterns, so a stored -1 is node 65535.
+  index.handled.assign(stored, 0);
+  // Numbers compare as their unsigned 16-bit patterns, so a stored -1 is node 65535. The heads
+  // run only up to the highest number stored: no number above it has a record.
   auto numberAt = [&records](std::size_t r) { return static_cast<std::uint16_t>(records[r].nodeNumber); };
   std::uint16_t highest = 0;
-  for (std::size_t r = 0; r < records.size(); ++r) highest = std::max(highest, numberAt(r));
-  index.bucketStart.assign(static_cast<std::size_t>(highest) + 2, 0);
-  for (std::size_t r = 0; r < records.size(); ++r) ++index.bucketStart[numberAt(r) + 1u];
-  for (std::size_t v = 0; v <= highest; ++v) {
-    index.bucketStart[v + 1] = static_cast<std::uint16_t>(index.bucketStart[v + 1] + index.bucketStart[v]);
+  for (std::size_t r = 0; r < stored; ++r) highest = std::max(highest, numberAt(r));
+  index.head.assign(static_cast<std::size_t>(highest) + 1, kNoRecord);
+  index.next.resize(stored);
+  // From the last record to the first, each put before the others of its number: every chain
+  // ascends.
+  for (std::size_t r = stored; r-- > 0;) {
+    std::uint16_t& head = index.head[numberAt(r)];
+    index.next[r] = head;
+    head = static_cast<std::uint16_t>(r);
   }
-  // nextInBucket serves as the fill cursor first, and is then set back to each group's start.
-  index.nextInBucket.assign(index.bucketStart.begin(), index.bucketStart.end() - 1);
-  index.byNumber.assign(records.size(), 0);
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    index.byNumber[index.nextInBucket[numberAt(r)]++] = static_cast<std::uint16_t>(r);
-  }
-  std::copy(index.bucketStart.begin(), index.bucketStart.end() - 1, index.nextInBucket.begin());
   return index;
 }
 
-std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number) {
-  if (!isIndexedNumber(number)) {
-    fatalFileError(errors::NumberOutOfRange, Place::FindNode, "", Cause::NodeNumberOutOfRange);
-  }
-  const auto value = static_cast<std::size_t>(number);
-  if (value + 1 >= index.bucketStart.size()) return std::nullopt;
-  std::uint16_t& next = index.nextInBucket[value];
-  const std::uint16_t end = index.bucketStart[value + 1];
-  while (next < end && index.handled[index.byNumber[next]]) ++next;
-  if (next == end) return std::nullopt;
-  return index.byNumber[next];
+void refuseUnindexedNumber() {
+  fatalFileError(errors::NumberOutOfRange, Place::FindNode, "", Cause::NodeNumberOutOfRange);
 }
-
-void markHandled(NodeIndex& index, std::size_t record) { index.handled[record] = 1; }
 
 std::optional<std::size_t> findUnhandled(NodeIndex& index) {
   while (index.firstUnhandled < index.handled.size() && index.handled[index.firstUnhandled]) ++index.firstUnhandled;

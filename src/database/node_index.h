@@ -11,16 +11,17 @@
 
 // Records are counted from 0, in the order the run found them. Whether a record has been
 // handled is kept apart from its number, so that every 16-bit number, 65535 included, can be
-// found. Record places are below 32767, so they are kept in 16 bits: the index is about 200 KB
-// at most, a few dozen pages to fill.
+// found. Record places are below 32767, so they are kept in 16 bits, and kNoRecord is none.
+inline constexpr std::uint16_t kNoRecord = 0xFFFF;
+
 struct NodeIndex {
   std::vector<std::uint8_t> handled;  // one per record
-  // Records grouped by number, ascending within each group: bucketStart[v] .. bucketStart[v+1].
-  // Groups run up to the highest stored number only; a higher number has no group.
-  std::vector<std::uint16_t> bucketStart;
-  std::vector<std::uint16_t> byNumber;
-  // Per number, the first entry of its group that may still be unhandled; all before it are.
-  std::vector<std::uint16_t> nextInBucket;
+  // Per number up to the highest stored: the first record holding it that may be unhandled
+  // (every record of the number before it is handled); a higher number has no record.
+  std::vector<std::uint16_t> head;
+  // Per record: the next record holding its number, in ascending order. Most numbers are held
+  // by one record: a chain is for the rare duplicates.
+  std::vector<std::uint16_t> next;
   std::size_t firstUnhandled = 0;  // every record before it is handled
 };
 
@@ -31,12 +32,24 @@ NodeIndex buildNodeIndex(const DataFile& data);
 // True when `number` is one a record can be found by: 0 to 65535.
 inline bool isIndexedNumber(std::int64_t number) { return number >= 0 && number <= 65535; }
 
+// Stops the run with error 6: a number outside 0..65535 asked for.
+[[noreturn]] void refuseUnindexedNumber();
+
 // The first unhandled record holding `number`; none when no unhandled record does. Error 6
 // outside 0..65535.
-std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number);
+inline std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number) {
+  if (!isIndexedNumber(number)) refuseUnindexedNumber();
+  const auto value = static_cast<std::size_t>(number);
+  if (value >= index.head.size()) return std::nullopt;
+  std::uint16_t record = index.head[value];
+  while (record != kNoRecord && index.handled[record]) record = index.next[record];
+  index.head[value] = record;
+  if (record == kNoRecord) return std::nullopt;
+  return record;
+}
 
 // Marks the record as dealt with in this run.
-void markHandled(NodeIndex& index, std::size_t record);
+inline void markHandled(NodeIndex& index, std::size_t record) { index.handled[record] = 1; }
 
 // The first unhandled record; none when every record is handled.
 std::optional<std::size_t> findUnhandled(NodeIndex& index);

@@ -38,6 +38,60 @@ TextField fitName(std::string_view text) {
   return field;
 }
 
+namespace {
+
+[[gnu::always_inline]] inline TextField fitNameWithSlack(std::string_view text, std::size_t& length) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // Sixteen bytes at a time: the text's bytes where they are neither past its end nor
+  // underscores, blanks elsewhere; the bytes that are not blanks then as the bits of a mask, the
+  // highest of which ends the name. Bytes 20 to 35 are the third sixteen, overlapping the second.
+  static_assert(TextFieldWidth == 36);
+  TextField field;
+  const __m128i textLength = _mm_set1_epi8(static_cast<char>(std::min(text.size(), TextFieldWidth)));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  auto fit = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i inside = _mm_cmpgt_epi8(textLength, _mm_add_epi8(places, _mm_set1_epi8(static_cast<char>(at))));
+    const __m128i kept = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), inside);
+    const __m128i fitted = _mm_or_si128(_mm_and_si128(kept, bytes), _mm_andnot_si128(kept, blanks));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(field.data() + at), fitted);
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(fitted, blanks))) ^ 0xFFFFu);
+  };
+  const std::uint64_t named = fit(0) | fit(16) << 16 | fit(20) << 20;
+  length = static_cast<std::size_t>(std::bit_width(named));
+  return field;
+#else
+  TextField field = fitName(text);
+  length = fieldView(field).size();
+  return field;
+#endif
+}
+
+}  // namespace
+
+TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length) {
+  if (slack) return fitNameWithSlack(text, length);
+  TextField field = fitName(text);
+  length = nameLength(field);
+  return field;
+}
+
+std::size_t nameLength(const TextField& field) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // The bytes that are not blanks as the bits of a mask (bytes 20 to 35 overlap 16 to 31); the
+  // highest ends the name.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto kept = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + at));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
+  };
+  return static_cast<std::size_t>(std::bit_width(kept(0) | kept(16) << 16 | kept(20) << 20));
+#else
+  return fieldView(field).size();
+#endif
+}
+
 bool fitsName(std::string_view text, std::string_view name) {
   // The field's trailing blanks are the text's trailing blanks and underscores within its first
   // 36 characters.
@@ -51,35 +105,6 @@ bool fitsName(std::string_view text, std::string_view name) {
     differ |= static_cast<unsigned char>((text[k] == '_' ? ' ' : text[k]) ^ name[k]);
   }
   return differ == 0;
-}
-
-bool fitsNameWithSlack(std::string_view text, std::string_view name) {
-#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  std::size_t length = std::min(text.size(), TextFieldWidth);
-  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '_')) --length;
-  if (length != name.size()) return false;
-  // Sixteen bytes of each at a time, the text's underscores made blanks, the bytes that differ
-  // as the bits of a mask; only the bits of the name's own bytes count. Bytes 20 to 35 are the
-  // third sixteen, overlapping the second.
-  const __m128i underscores = _mm_set1_epi8('_');
-  const __m128i blanks = _mm_set1_epi8(' ');
-  auto differing = [&](std::size_t at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    __m128i underscore = _mm_cmpeq_epi8(bytes, underscores);
-    bytes = _mm_or_si128(_mm_andnot_si128(underscore, bytes), _mm_and_si128(underscore, blanks));
-    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored))) ^ 0xFFFFu;
-  };
-  auto below = [](std::size_t count) { return (1u << count) - 1u; };
-  static_assert(TextFieldWidth == 36);
-  if (length <= 16) return (differing(0) & below(length)) == 0;
-  if (differing(0) != 0) return false;
-  if (length <= 32) return (differing(16) & below(length - 16)) == 0;
-  if (differing(16) != 0) return false;
-  return (differing(20) >> 12 & below(length - 32)) == 0;
-#else
-  return fitsName(text, name);
-#endif
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }

@@ -9,6 +9,10 @@
 
 #include "base/fatal_error.h"
 
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+#include <emmintrin.h>
+#endif
+
 inline constexpr std::size_t RecordSize = 75;
 inline constexpr std::size_t TextFieldWidth = 36;
 
@@ -58,13 +62,42 @@ TextField fitField(std::string_view text);
 // nodelist's blank) a blank, blanks after them.
 TextField fitName(std::string_view text);
 
+// fitName(text), with the length of the name in the field (nameLength's) in `length`: many bytes
+// at a time when `slack` says the 36 bytes from the start of `text` may be read.
+TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length);
+
+// The length of the name in the field: fieldView(field).size(), found many bytes at a time.
+std::size_t nameLength(const TextField& field);
+
 // True when fitName(text) is the field whose name, without its trailing blanks, is `name`:
 // found without making the field.
 bool fitsName(std::string_view text, std::string_view name);
 
-// The same, many bytes at a time: the 36 bytes from the start of `text` and of `name` may be read
-// (whatever their values past the names).
-bool fitsNameWithSlack(std::string_view text, std::string_view name);
+// The same, many bytes at a time where it can: the 36 bytes from the start of `text` and of `name`
+// may be read (whatever their values past the names).
+inline bool fitsNameWithSlack(std::string_view text, std::string_view name) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // Most texts are the name itself, with no blanks or underscores after it: a text of the name's
+  // length fits when its bytes, underscores made blanks, are the name's (a text whose last byte
+  // is a blank or an underscore cannot fit then, as the name ends in neither). Sixteen bytes at
+  // a time, the bytes that differ as the bits of a mask, only those of the name's own places
+  // counted; bytes 20 to 35 are the third sixteen, overlapping the second.
+  static_assert(TextFieldWidth == 36);
+  if (text.size() == name.size()) {
+    auto differing = [&](std::size_t at) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_set1_epi8('_' ^ ' ')));
+      const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + at));
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored))) ^ 0xFFFFu);
+    };
+    const std::uint64_t places = (std::uint64_t{1} << name.size()) - 1;
+    // Most names are of sixteen bytes or fewer.
+    if (name.size() <= 16) return (differing(0) & places) == 0;
+    return ((differing(0) | differing(16) << 16 | differing(20) << 20) & places) == 0;
+  }
+#endif
+  return fitsName(text, name);
+}
 
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);

@@ -1,18 +1,48 @@
 #include "database/record_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/platform.h"
 
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
+// The lengths of the two names of the record at `bytes`, their trailing blanks left out, in
+// `sysop` and `town`. The 16 bytes after the record may be read.
+void measureNames(const unsigned char* bytes, std::size_t& sysop, std::size_t& town) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // The bytes from the sysop's field on that are not blanks as the bits of a mask, sixteen at a
+  // time: bits 0 to 35 are the sysop's field, bits 36 to 71 the town's; the highest bit of each
+  // ends its name.
+  static_assert(TextFieldWidth == 36 && RecordSize == 75);
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto blankBits = [&](std::size_t at) {
+    const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 3 + at));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, blanks))));
+  };
+  const std::uint64_t low = ~(blankBits(0) | blankBits(16) << 16 | blankBits(32) << 32 | blankBits(48) << 48);
+  const std::uint64_t high = ~blankBits(64);
+  constexpr std::uint64_t kField = (std::uint64_t{1} << TextFieldWidth) - 1;
+  sysop = static_cast<std::size_t>(std::bit_width(low & kField));
+  town = static_cast<std::size_t>(std::bit_width((low >> 36 | high << 28) & kField));
+#else
+  sysop = fieldView(reinterpret_cast<const char*>(bytes + 3)).size();
+  town = fieldView(reinterpret_cast<const char*>(bytes + 3 + TextFieldWidth)).size();
+#endif
+}
+
 // How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
-// more are needed: as many again as are there, from 16 KB up to 256 KB, so that a small net's
-// run asks for few pages it never fills and a large one makes few requests.
+// more are needed: as many again as are there, from 16 KB up to 64 KB, so that a small net's
+// run asks for few pages it never fills, and a large one few requests and never more than 64 KB
+// of pages it may not fill (they count in the run's peak of memory).
 std::size_t stretchAfter(std::size_t prepared, std::size_t missing) {
   constexpr std::size_t kLeast = 16 * 1024;
-  constexpr std::size_t kMost = 256 * 1024;
+  constexpr std::size_t kMost = 64 * 1024;
   return std::max(missing, std::clamp(prepared, kLeast, kMost));
 }
 
@@ -64,15 +94,6 @@ void placeNames(RecordStore& store, StoredRecord& stored, const char* sysop, con
   store.namesUsed += sysopName.size() + townName.size();
 }
 
-// The name's field at `bytes`: its bytes, then blanks. Copies of a fixed size, which cost a few
-// moves where copies of the name's own length cost a call each: the 36 bytes from where the
-// name begins (placeNames wrote them), then 36 blanks after the name, which run up to 36 bytes
-// past the field: room the caller gives.
-void putField(std::string_view name, unsigned char* bytes) {
-  std::memcpy(bytes, name.data(), TextFieldWidth);
-  std::memset(bytes + name.size(), ' ', TextFieldWidth);
-}
-
 }  // namespace
 
 void reserveRecords(RecordStore& store, std::size_t count) {
@@ -99,32 +120,48 @@ void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumb
 void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
   prepareRecords(store, count);
   prepareNames(store, count);
+  // As placeNames, with the names measured sixteen bytes at a time.
+  char* const start = store.names.get();
+  char* names = start + store.namesUsed;
   for (std::size_t k = 0; k < count; ++k, bytes += RecordSize) {
+    const char* sysop = reinterpret_cast<const char*>(bytes + 3);
+    const char* town = sysop + TextFieldWidth;
+    std::size_t sysopLength = 0, townLength = 0;
+    measureNames(bytes, sysopLength, townLength);
     StoredRecord stored;
     stored.status = bytes[0];
-    stored.nodeNumber = decodeNodeNumber(bytes);
-    const char* sysop = reinterpret_cast<const char*>(bytes + 3);
-    placeNames(store, stored, sysop, sysop + TextFieldWidth);
+    stored.nodeNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | bytes[2] << 8));
+    stored.namesAt = static_cast<std::uint32_t>(names - start);
+    stored.sysopLength = static_cast<std::uint8_t>(sysopLength);
+    stored.townLength = static_cast<std::uint8_t>(townLength);
+    std::memcpy(names, sysop, TextFieldWidth);
+    std::memcpy(names + sysopLength, town, TextFieldWidth);
+    names += sysopLength + townLength;
     store.records.push_back(stored);
   }
+  store.namesUsed = static_cast<std::size_t>(names - start);
+}
+
+void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const TextField& sysop,
+                  std::size_t sysopLength, const TextField& town, std::size_t townLength) {
+  // Pages are asked for only when the room that has them runs out.
+  if (store.records.size() + 1 > store.preparedRecords) prepareRecords(store, 1);
+  if (store.namesUsed + 2 * TextFieldWidth > store.preparedNames) prepareNames(store, 1);
+  StoredRecord stored;
+  stored.status = status;
+  stored.nodeNumber = nodeNumber;
+  stored.namesAt = static_cast<std::uint32_t>(store.namesUsed);
+  stored.sysopLength = static_cast<std::uint8_t>(sysopLength);
+  stored.townLength = static_cast<std::uint8_t>(townLength);
+  char* at = store.names.get() + store.namesUsed;
+  std::memcpy(at, sysop.data(), TextFieldWidth);
+  std::memcpy(at + sysopLength, town.data(), TextFieldWidth);
+  store.namesUsed += sysopLength + townLength;
+  store.records.push_back(stored);
 }
 
 void appendRecord(RecordStore& store, const NodeRecord& record) {
   appendRecord(store, record.status, record.nodeNumber, record.sysop.data(), record.town.data());
-}
-
-std::string_view sysopOf(const RecordStore& store, std::size_t record) {
-  const StoredRecord& stored = store.records[record];
-  return std::string_view(store.names.get() + stored.namesAt, stored.sysopLength);
-}
-
-std::string_view townOf(const RecordStore& store, std::size_t record) {
-  const StoredRecord& stored = store.records[record];
-  return std::string_view(store.names.get() + stored.namesAt + stored.sysopLength, stored.townLength);
-}
-
-RecordView viewOf(const RecordStore& store, std::size_t record) {
-  return RecordView{store.records[record].nodeNumber, sysopOf(store, record), townOf(store, record)};
 }
 
 void setSysop(RecordStore& store, std::size_t record, const TextField& sysop) {
@@ -144,14 +181,4 @@ void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned c
   unsigned char spare[RecordSize + TextFieldWidth];
   encodeStoredRecordWithRoom(store, record, spare);
   std::memcpy(bytes, spare, RecordSize);
-}
-
-void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
-  const StoredRecord& stored = store.records[record];
-  const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
-  bytes[0] = stored.status;
-  bytes[1] = static_cast<unsigned char>(number & 0xFF);
-  bytes[2] = static_cast<unsigned char>(number >> 8);
-  putField(sysopOf(store, record), bytes + 3);
-  putField(townOf(store, record), bytes + 3 + TextFieldWidth);
 }

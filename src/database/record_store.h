@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -43,16 +44,28 @@ void reserveRecords(RecordStore& store, std::size_t count);
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town);
 void appendRecord(RecordStore& store, const NodeRecord& record);
+// The same where the names' lengths in their fields are known (fieldView's sizes).
+void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const TextField& sysop,
+                  std::size_t sysopLength, const TextField& town, std::size_t townLength);
 
-// Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them.
+// Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them; the 16
+// bytes after them may be read.
 void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count);
 
-// The record's number and names, as views into the store: good until the next change.
-RecordView viewOf(const RecordStore& store, std::size_t record);
-
 // The names without their trailing blanks.
-std::string_view sysopOf(const RecordStore& store, std::size_t record);
-std::string_view townOf(const RecordStore& store, std::size_t record);
+inline std::string_view sysopOf(const RecordStore& store, std::size_t record) {
+  const StoredRecord& stored = store.records[record];
+  return std::string_view(store.names.get() + stored.namesAt, stored.sysopLength);
+}
+inline std::string_view townOf(const RecordStore& store, std::size_t record) {
+  const StoredRecord& stored = store.records[record];
+  return std::string_view(store.names.get() + stored.namesAt + stored.sysopLength, stored.townLength);
+}
+
+// The record's number and names, as views into the store: good until the next change.
+inline RecordView viewOf(const RecordStore& store, std::size_t record) {
+  return RecordView{store.records[record].nodeNumber, sysopOf(store, record), townOf(store, record)};
+}
 
 // Gives the record a new sysop or town.
 void setSysop(RecordStore& store, std::size_t record, const TextField& sysop);
@@ -64,7 +77,24 @@ void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned c
 
 // The same, faster, where the TextFieldWidth bytes after the record may be written over too (the
 // next record's room, or spare room): the new data file's records put together one after the
-// other.
-void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes);
+// other. encodeRecord is its form for a record and the store's names.
+inline void encodeRecord(const StoredRecord& stored, const char* names, unsigned char* bytes) {
+  // Each name in copies of a fixed size, which cost a few moves where copies of the name's own
+  // length cost a call each: the 36 bytes from where the name begins (the store holds them), then
+  // 36 blanks after the name, which run up to 36 bytes past its field.
+  const char* sysop = names + stored.namesAt;
+  const char* town = sysop + stored.sysopLength;
+  const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
+  bytes[0] = stored.status;
+  bytes[1] = static_cast<unsigned char>(number & 0xFF);
+  bytes[2] = static_cast<unsigned char>(number >> 8);
+  std::memcpy(bytes + 3, sysop, TextFieldWidth);
+  std::memset(bytes + 3 + stored.sysopLength, ' ', TextFieldWidth);
+  std::memcpy(bytes + 3 + TextFieldWidth, town, TextFieldWidth);
+  std::memset(bytes + 3 + TextFieldWidth + stored.townLength, ' ', TextFieldWidth);
+}
+inline void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  encodeRecord(store.records[record], store.names.get(), bytes);
+}
 
 #endif  // NETDELT_DATABASE_RECORD_STORE_H_

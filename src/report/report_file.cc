@@ -19,102 +19,91 @@ std::string twoDigits(int value) {
 // closing words, with a field's width to spare for the fixed-size copy of the last name.
 constexpr std::size_t kRecordLineRoom = 8 + 3 * TextFieldWidth + 64 + TextFieldWidth;
 
-// "net/number " as each node line begins: the number as the record holds it. Makes room for the
-// rest of a record's line too, which the names then take without a look at the room.
-[[gnu::always_inline]] inline void putNode(TextWriter& out, const std::string& net, std::int16_t number) {
-  if (out.capacity - out.used < net.size() + kRecordLineRoom) growTextBuffer(out, net.size() + kRecordLineRoom);
-  appendText(out, net);
+// A node line is put together through a pointer into the writer's buffer, in which its first
+// piece made room for the whole line: each piece after it a copy and no look at the room.
+[[gnu::always_inline]] inline char* put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// Words of the program's own: copies of a size known where they are put.
+template <std::size_t N>
+[[gnu::always_inline]] inline char* putWords(char* at, const char (&words)[N]) {
+  std::memcpy(at, words, N - 1);
+  return at + N - 1;
+}
+
+// A name of a RecordView (or a field's view) in a copy of a fixed size: its 36 bytes may be read,
+// and the room after it is there.
+[[gnu::always_inline]] inline char* putName(char* at, std::string_view name) {
+  std::memcpy(at, name.data(), TextFieldWidth);
+  return at + name.size();
+}
+
+// "net/" as each node line begins, with room made for the rest of a line of `more` bytes past a
+// record's: a copy of a fixed size of the report's own copy of it, made at its first line (a
+// report's lines are of one net), when it is short enough.
+[[gnu::always_inline]] inline char* putNet(ReportFile& report, const std::string& net, std::size_t more) {
+  TextWriter& out = report.out;
+  const std::size_t room = net.size() + kRecordLineRoom + more;
+  if (out.capacity - out.used < room) growTextBuffer(out, room);
   char* at = out.buffer.get() + out.used;
-  *at++ = '/';
+  if (report.netPrefixLength == 0 && net.size() < report.netPrefix.size()) {
+    std::memcpy(report.netPrefix.data(), net.data(), net.size());
+    report.netPrefix[net.size()] = '/';
+    report.netPrefixLength = net.size() + 1;
+  }
+  if (report.netPrefixLength == net.size() + 1) {
+    std::memcpy(at, report.netPrefix.data(), sizeof report.netPrefix);
+    return at + report.netPrefixLength;
+  }
+  return putWords(put(at, net), "/");
+}
+
+// "net/number " with the number as the record holds it.
+[[gnu::always_inline]] inline char* putNode(ReportFile& report, const std::string& net, std::int16_t number) {
+  char* at = putNet(report, net, 0);
   int value = number;
   if (value < 0) {
     *at++ = '-';
     value = -value;
   }
-  char digits[5];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0) *at++ = digits[--count];
+  // At most five digits, written from the last, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto held = static_cast<unsigned>(value);
+  const std::size_t count = held < 10 ? 1 : held < 100 ? 2 : held < 1000 ? 3 : held < 10000 ? 4 : 5;
+  char* digit = at + count;
+  while (held >= 100) {
+    const unsigned pair = held % 100 * 2;
+    held /= 100;
+    *--digit = kPairs[pair + 1];
+    *--digit = kPairs[pair];
+  }
+  if (held >= 10) {
+    *--digit = kPairs[held * 2 + 1];
+    *--digit = kPairs[held * 2];
+  } else {
+    *--digit = static_cast<char>('0' + held);
+  }
+  at += count;
   *at++ = ' ';
-  out.used = static_cast<std::size_t>(at - out.buffer.get());
-}
-
-// A name of a RecordView (or a field's view) in a copy of a fixed size: its 36 bytes may be read,
-// and the room after it is there (putNode or putEntryNumber made it).
-[[gnu::always_inline]] inline void putName(TextWriter& out, std::string_view name) {
-  std::memcpy(out.buffer.get() + out.used, name.data(), TextFieldWidth);
-  out.used += name.size();
+  return at;
 }
 
 // The same with the number as the entry writes it, leading zeros and blanks included.
-void putEntryNumber(TextWriter& out, const std::string& net, std::string_view numberText) {
-  const std::size_t room = net.size() + numberText.size() + kRecordLineRoom;
-  if (out.capacity - out.used < room) growTextBuffer(out, room);
-  appendText(out, net);
-  appendText(out, "/");
-  appendText(out, numberText);
-  appendText(out, " ");
+[[gnu::always_inline]] inline char* putEntryNumber(ReportFile& report, const std::string& net,
+                                                   std::string_view numberText) {
+  return putWords(put(putNet(report, net, numberText.size()), numberText), " ");
 }
 
-// "sysop, town" and the closing words, the names without their trailing blanks. Put into each
-// line's own function (as are putNode and putName), so that the copy of the closing words is one
-// of a known size: a few moves instead of a call, for each of a report's lines.
-[[gnu::always_inline]] inline void putNames(TextWriter& out, std::string_view sysop, std::string_view town,
-                                            std::string_view closing) {
-  putName(out, sysop);
-  appendText(out, ", ");
-  putName(out, town);
-  appendText(out, closing);
-}
-
-void putNewNode(TextWriter& out, const std::string& net, const RecordView& record) {
-  putNode(out, net, record.nodeNumber);
-  putNames(out, record.sysop, record.town, " is a new node.");
-}
-
-void putMarkedDown(TextWriter& out, const std::string& net, const RecordView& record, std::string_view numberText) {
-  putEntryNumber(out, net, numberText);
-  putNames(out, record.sysop, record.town, " marked DOWN");
-}
-
-void putBackUp(TextWriter& out, const std::string& net, const RecordView& record, std::string_view numberText) {
-  putEntryNumber(out, net, numberText);
-  putNames(out, record.sysop, record.town, " was down, now back up");
-}
-
-// The new sysop first, then the old one.
-void putSysopChanged(TextWriter& out, const std::string& net, const RecordView& record, const TextField& sysop) {
-  putNode(out, net, record.nodeNumber);
-  putNames(out, fieldView(sysop), record.town, " sysop name has changed from ");
-  appendText(out, record.sysop);
-}
-
-void putTownChanged(TextWriter& out, const std::string& net, const RecordView& record, const TextField& town) {
-  putNode(out, net, record.nodeNumber);
-  appendText(out, record.sysop);
-  appendText(out, " town has changed from ");
-  appendText(out, record.town);
-  appendText(out, " to ");
-  // The new town is shown with all its 36 characters, trailing blanks included.
-  appendText(out, std::string_view(town.data(), town.size()));
-}
-
-void putDisappeared(TextWriter& out, const std::string& net, const RecordView& record) {
-  putNode(out, net, record.nodeNumber);
-  putNames(out, record.sysop, record.town, " has disappeared.");
-}
-
-void putDeleted(TextWriter& out, const std::string& net, const RecordView& record) {
-  putNode(out, net, record.nodeNumber);
-  putNames(out, record.sysop, record.town, " has been deleted from nodelist");
-}
-
-void putAdded(TextWriter& out, const std::string& net, const RecordView& record) {
-  putNode(out, net, record.nodeNumber);
-  putNames(out, record.sysop, record.town, " added to database");
+// "sysop, town" and the closing words, the names without their trailing blanks.
+template <std::size_t N>
+[[gnu::always_inline]] inline char* putNames(char* at, std::string_view sysop, std::string_view town,
+                                             const char (&closing)[N]) {
+  return putWords(putName(putWords(putName(at, sysop), ", "), town), closing);
 }
 
 }  // namespace
@@ -167,38 +156,63 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
   writeTextLine(report.out, "", place);
 }
 
-void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const RecordView& record,
-                     std::string_view entryNumberText, const TextField* newValue) {
-  // Each line is put together in the report's own buffer.
+namespace {
+
+// The line's end, and the buffer's whole pieces handed to the file once they are there.
+[[gnu::always_inline]] inline void endNodeLine(ReportFile& report, char* at) {
   TextWriter& out = report.out;
-  switch (kind) {
-    case ReportLineKind::NewNode:
-      putNewNode(out, net, record);
-      break;
-    case ReportLineKind::MarkedDown:
-      putMarkedDown(out, net, record, entryNumberText);
-      break;
-    case ReportLineKind::BackUp:
-      putBackUp(out, net, record, entryNumberText);
-      break;
-    case ReportLineKind::SysopChanged:
-      putSysopChanged(out, net, record, *newValue);
-      break;
-    case ReportLineKind::TownChanged:
-      putTownChanged(out, net, record, *newValue);
-      break;
-    case ReportLineKind::Disappeared:
-      putDisappeared(out, net, record);
-      break;
-    case ReportLineKind::Deleted:
-      putDeleted(out, net, record);
-      break;
-    case ReportLineKind::Added:
-      putAdded(out, net, record);
-      break;
-  }
-  endTextLine(out, Place::WriteReportLine);
+  out.used = static_cast<std::size_t>(putWords(at, "\r\n") - out.buffer.get());
+  if (out.used >= kTextPieceSize) flushWholePieces(out, Place::WriteReportLine);
   ++report.nodeLines;
+}
+
+}  // namespace
+
+void writeNewNodeLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report, putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " is a new node."));
+}
+
+void writeMarkedDownLine(ReportFile& report, const std::string& net, const RecordView& record,
+                         std::string_view entryNumberText) {
+  endNodeLine(report,
+              putNames(putEntryNumber(report, net, entryNumberText), record.sysop, record.town, " marked DOWN"));
+}
+
+void writeBackUpLine(ReportFile& report, const std::string& net, const RecordView& record,
+                     std::string_view entryNumberText) {
+  endNodeLine(report, putNames(putEntryNumber(report, net, entryNumberText), record.sysop, record.town,
+                               " was down, now back up"));
+}
+
+void writeSysopChangedLine(ReportFile& report, const std::string& net, const RecordView& record,
+                           const TextField& sysop) {
+  // The new sysop first, then the old one.
+  char* at = putNames(putNode(report, net, record.nodeNumber), fieldView(sysop), record.town,
+                      " sysop name has changed from ");
+  endNodeLine(report, put(at, record.sysop));
+}
+
+void writeTownChangedLine(ReportFile& report, const std::string& net, const RecordView& record,
+                          const TextField& town) {
+  char* at = putWords(put(putNode(report, net, record.nodeNumber), record.sysop), " town has changed from ");
+  at = putWords(put(at, record.town), " to ");
+  // The new town is shown with all its 36 characters, trailing blanks included.
+  endNodeLine(report, put(at, std::string_view(town.data(), town.size())));
+}
+
+void writeDisappearedLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report,
+              putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " has disappeared."));
+}
+
+void writeDeletedLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report, putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town,
+                               " has been deleted from nodelist"));
+}
+
+void writeAddedLine(ReportFile& report, const std::string& net, const RecordView& record) {
+  endNodeLine(report,
+              putNames(putNode(report, net, record.nodeNumber), record.sysop, record.town, " added to database"));
 }
 
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,

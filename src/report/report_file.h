@@ -2,6 +2,7 @@
 #ifndef NETDELT_REPORT_REPORT_FILE_H_
 #define NETDELT_REPORT_REPORT_FILE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ struct ReportFile {
   bool replacesReport = false;   // a report was there: the copy takes its access
   platform::FileAccess access;
   std::int64_t nodeLines = 0;    // written after the header: none makes the no-changes line
+  // "net/" as the node lines begin, made at the first of them (the lines of a report are of one
+  // net) when it fits, with room to spare for a copy of a fixed size; its length, or 0.
+  std::array<char, 32> netPrefix{};
+  std::size_t netPrefixLength = 0;
 };
 
 // Checks the report's name and creates its copy. Stops the run with error 70 when `name` is a
@@ -38,8 +43,41 @@ void writeReportHeader(ReportFile& report, const std::string& zone, const std::s
 
 // One node line. `entryNumberText` is shown by MarkedDown and BackUp; `newValue` is the new
 // sysop of SysopChanged or the new town of TownChanged.
-void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const RecordView& record,
-                     std::string_view entryNumberText = {}, const TextField* newValue = nullptr);
+// Each kind's line; writeReportLine picks one where it is called, most often of a kind known there.
+void writeNewNodeLine(ReportFile& report, const std::string& net, const RecordView& record);
+void writeMarkedDownLine(ReportFile& report, const std::string& net, const RecordView& record,
+                         std::string_view entryNumberText);
+void writeBackUpLine(ReportFile& report, const std::string& net, const RecordView& record,
+                     std::string_view entryNumberText);
+void writeSysopChangedLine(ReportFile& report, const std::string& net, const RecordView& record,
+                           const TextField& sysop);
+void writeTownChangedLine(ReportFile& report, const std::string& net, const RecordView& record,
+                          const TextField& town);
+void writeDisappearedLine(ReportFile& report, const std::string& net, const RecordView& record);
+void writeDeletedLine(ReportFile& report, const std::string& net, const RecordView& record);
+void writeAddedLine(ReportFile& report, const std::string& net, const RecordView& record);
+
+inline void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const RecordView& record,
+                            std::string_view entryNumberText = {}, const TextField* newValue = nullptr) {
+  switch (kind) {
+    case ReportLineKind::NewNode:
+      return writeNewNodeLine(report, net, record);
+    case ReportLineKind::MarkedDown:
+      return writeMarkedDownLine(report, net, record, entryNumberText);
+    case ReportLineKind::BackUp:
+      return writeBackUpLine(report, net, record, entryNumberText);
+    case ReportLineKind::SysopChanged:
+      return writeSysopChangedLine(report, net, record, *newValue);
+    case ReportLineKind::TownChanged:
+      return writeTownChangedLine(report, net, record, *newValue);
+    case ReportLineKind::Disappeared:
+      return writeDisappearedLine(report, net, record);
+    case ReportLineKind::Deleted:
+      return writeDeletedLine(report, net, record);
+    case ReportLineKind::Added:
+      return writeAddedLine(report, net, record);
+  }
+}
 void writeReportLine(ReportFile& report, ReportLineKind kind, const std::string& net, const NodeRecord& record,
                      std::string_view entryNumberText = {}, const TextField* newValue = nullptr);
 

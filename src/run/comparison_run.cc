@@ -44,13 +44,12 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
 
   if (!found) {
     // A new node starts Listed even when its line says DOWN.
-    NodeRecord record;
-    record.status = static_cast<std::uint8_t>(NodeStatus::Listed);
-    record.nodeNumber = storedNodeNumber(head.nodeNumber);
     EntryNames names = entryNames(split);
-    record.town = fitName(names.town);
-    record.sysop = fitName(names.sysop);
-    appendRecord(comparison.records, record);
+    std::size_t townLength = 0, sysopLength = 0;
+    const TextField town = fitMeasuredName(names.town, slack, townLength);
+    const TextField sysop = fitMeasuredName(names.sysop, slack, sysopLength);
+    appendRecord(comparison.records, static_cast<std::uint8_t>(NodeStatus::Listed), storedNodeNumber(head.nodeNumber),
+                 sysop, sysopLength, town, townLength);
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,
@@ -77,31 +76,34 @@ void compareEntry(Comparison& comparison, std::string_view line, std::int64_t li
     return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
   };
   if (!fits(names.sysop, sysopOf(records, *found))) {
-    TextField sysop = fitName(names.sysop);
+    std::size_t length = 0;
+    TextField sysop = fitMeasuredName(names.sysop, slack, length);
     writeReportLine(comparison.report, ReportLineKind::SysopChanged, net, viewOf(records, *found), {}, &sysop);
     setSysop(records, *found, sysop);
     ++comparison.newSysops;
   }
   if (!fits(names.town, townOf(records, *found))) {
-    TextField town = fitName(names.town);
+    std::size_t length = 0;
+    TextField town = fitMeasuredName(names.town, slack, length);
     writeReportLine(comparison.report, ReportLineKind::TownChanged, net, viewOf(records, *found), {}, &town);
     setTown(records, *found, town);
   }
   markHandled(comparison.index, *found);
 }
 
-// Marks and reports every record that no line matched.
+// Marks and reports every record that no line matched, in the records' order.
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  while (std::optional<std::size_t> unmatched = findUnhandled(comparison.index)) {
-    StoredRecord& stored = comparison.records.records[*unmatched];
+  const std::vector<std::uint8_t>& handled = comparison.index.handled;
+  for (std::size_t record = 0; record < handled.size(); ++record) {
+    if (handled[record]) continue;
+    StoredRecord& stored = comparison.records.records[record];
     if (stored.status != removed) {
       stored.status = removed;
       ++comparison.disappeared;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net,
-                      viewOf(comparison.records, *unmatched));
+                      viewOf(comparison.records, record));
     }
-    markHandled(comparison.index, *unmatched);
   }
 }
 
