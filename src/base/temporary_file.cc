@@ -66,10 +66,16 @@ File createTemporaryFile(const std::string& name, Place place, std::uint32_t per
   File file;
   int result = platform::openFile(name, platform::OpenMode::CreateNewNoFollow, file.handle, permissions);
   // Something that appeared under the name after the look is refused like one found by it.
+  // Where found files are another run's, one that is gone again by the second look was one
+  // too: that run has just renamed or removed its copy.
   if (result == errors::AccessDenied) {
+    const bool refused = platform::lastFailureWasPermission();
     platform::PathKind found = platform::pathKind(name);
-    if (found == platform::PathKind::Regular && foundFilesAreInUse()) refuseFileOfAnotherRun(name, place);
-    if (found != platform::PathKind::Missing) refuseNoPlainFile(name, place);
+    const bool vanished = found == platform::PathKind::Missing && !refused;
+    if ((found == platform::PathKind::Regular || vanished) && foundFilesAreInUse()) {
+      refuseFileOfAnotherRun(name, place);
+    }
+    if (!vanished) refuseNoPlainFile(name, place);
   }
   if (result != 0) fatalFileError(result, place, name);
   file.name = name;
