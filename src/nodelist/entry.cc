@@ -6,6 +6,7 @@
 
 #include "base/fatal_error.h"
 #include "base/upper_case.h"
+#include "nodelist/line_scan.h"
 #include "nodelist/number_text.h"
 #include "platform/error_numbers.h"
 
@@ -60,22 +61,141 @@ std::string_view field(const EntrySplit& split, int k) {
   return std::string_view(split.line.data() + split.comma[k] + 1, split.comma[k + 1] - split.comma[k] - 1);
 }
 
+// The longest node number read with the commas: five digits hold any number a net has.
+constexpr std::size_t kShortNumber = 5;
+
+// The value of `length` (1 to kShortNumber) digits at `text`; false when a byte is no digit.
+// Eight bytes from `text` are read when `canReadEight`: all the digits checked and summed in one
+// word, with no loop.
+bool readShortNumber(const char* text, std::size_t length, bool canReadEight, std::int32_t& value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (canReadEight) {
+      std::uint64_t word;
+      std::memcpy(&word, text, 8);
+      // Digits become 0 to 9 in their bytes; any other byte has a high half or is 10 to 15.
+      word ^= 0x3030303030303030u;
+      const std::uint64_t wanted = ~std::uint64_t{0} >> (64 - 8 * length);
+      // A carry out of a byte comes only from one with a high half, which fails anyway.
+      if (((word & 0xF0F0F0F0F0F0F0F0u) | ((word + 0x0606060606060606u) & 0x1010101010101010u)) & wanted) {
+        return false;
+      }
+      // The digits to the top bytes, zeros before them; then pairs, fours and eights summed.
+      word <<= 8 * (8 - length);
+      word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+      word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+      word = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+      value = static_cast<std::int32_t>(word);
+      return true;
+    }
+  }
+  std::int32_t read = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    const auto digit = static_cast<unsigned char>(text[k] - '0');
+    if (digit > 9) return false;
+    read = read * 10 + digit;
+  }
+  value = read;
+  return true;
+}
+
+// The kind, from the folded first four bytes.
+EntryKind kindOfHead(std::uint32_t head) {
+  if (head == fourBytes("host")) return EntryKind::Host;
+  if (head == fourBytes("down")) return EntryKind::Down;
+  return EntryKind::Other;
+}
+
+// What the split takes from the line once its commas are found: the head's four bytes, the
+// kind, and a short node number. `slack` when eight bytes may be read anywhere in the line.
+void finishSplit(EntrySplit& split, bool slack) {
+  const std::string_view line = split.line;
+  split.head = line.size() >= 4 ? foldedFourBytes(line.data()) : 0;
+  split.kind = kindOfHead(split.head);
+  split.numberRead = false;
+  if (split.commas < 2 || split.kind == EntryKind::Host) return;
+  const std::size_t length = split.comma[1] - split.comma[0] - 1;
+  if (length - 1 < kShortNumber) {
+    split.numberRead = readShortNumber(line.data() + split.comma[0] + 1, length, slack, split.nodeNumber);
+  }
+}
+
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+// The CR and LF bytes, and the commas, of the sixteen bytes at `at`, as bit masks.
+struct BlockMasks {
+  unsigned ends;
+  unsigned commas;
+};
+
+BlockMasks blockMasks(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i ends =
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(10)));
+  return {static_cast<unsigned>(_mm_movemask_epi8(ends)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))))};
+}
+#endif
+
 }  // namespace
 
 EntryKind entryKindOf(std::string_view line) {
-  if (line.size() < 4) return EntryKind::Other;
-  const std::uint32_t word = foldedFourBytes(line.data());
-  if (word == fourBytes("host")) return EntryKind::Host;
-  if (word == fourBytes("down")) return EntryKind::Down;
-  return EntryKind::Other;
+  return line.size() < 4 ? EntryKind::Other : kindOfHead(foldedFourBytes(line.data()));
+}
+
+const char* splitEntryInBuffer(const char* from, const char* to, EntrySplit& split) {
+  const auto available = static_cast<std::size_t>(to - from);
+  std::size_t length = 0;
+  split.commas = 0;
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // The first 64 bytes (a section line is some 60 long, its fifth comma some 40 in) give one
+  // mask of line ends and one of commas; only a longer line looks on, for its end alone.
+  std::uint64_t ends = 0, commas = 0;
+  for (int block = 0; block < 4; ++block) {
+    const BlockMasks masks = blockMasks(from + 16 * block);
+    ends |= std::uint64_t{masks.ends} << (16 * block);
+    commas |= std::uint64_t{masks.commas} << (16 * block);
+  }
+  if (available < 64) ends &= (std::uint64_t{1} << available) - 1;
+  if (ends != 0) {
+    length = static_cast<std::size_t>(std::countr_zero(ends));
+    commas &= (std::uint64_t{1} << length) - 1;
+  } else {
+    for (length = 64;; length += 16) {
+      if (length >= available) return to;
+      unsigned blockEnds = blockMasks(from + length).ends;
+      if (available - length < 16) blockEnds &= (1u << (available - length)) - 1;
+      if (blockEnds != 0) {
+        length += static_cast<std::size_t>(std::countr_zero(blockEnds));
+        break;
+      }
+    }
+  }
+  for (; commas != 0; commas &= commas - 1) {
+    split.comma[split.commas++] = static_cast<std::size_t>(std::countr_zero(commas));
+    if (split.commas == kWantedCommas) break;
+  }
+  // A line with fewer than five commas in its first 64 bytes.
+  for (std::size_t at = 64; at < length && split.commas < kWantedCommas; ++at) {
+    if (from[at] == ',') split.comma[split.commas++] = at;
+  }
+#else
+  const char* end = findLineEnd(from, to);
+  if (end == to) return to;
+  length = static_cast<std::size_t>(end - from);
+  for (std::size_t at = 0; at < length && split.commas < kWantedCommas; ++at) {
+    if (from[at] == ',') split.comma[split.commas++] = at;
+  }
+#endif
+  split.line = std::string_view(from, length);
+  finishSplit(split, true);
+  return from + length;
 }
 
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber) {
   EntrySplit split;
   split.line = line;
-  split.kind = entryKindOf(line);
   split.lineNumber = lineNumber;
   findCommas(split);
+  finishSplit(split, false);
   return split;
 }
 
@@ -96,7 +216,9 @@ EntryHead entryHead(const EntrySplit& split) {
   }
   if (split.commas < 2) stopAtEntry(errors::MissingField, Place::ParseEntryHead, Cause::NoNodeNumber, split);
   head.nodeText = field(split, 0);
-  if (!readWholeNumber(head.nodeText, head.nodeNumber)) {
+  if (split.numberRead) {
+    head.nodeNumber = split.nodeNumber;
+  } else if (!readWholeNumber(head.nodeText, head.nodeNumber)) {
     stopAtEntry(errors::NumberOutOfRange, Place::ParseEntryHead, Cause::NumberBeyondAnyRange, split);
   }
   return head;

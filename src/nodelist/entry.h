@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/fatal_error.h"
+#include "base/upper_case.h"
 
 enum class EntryKind { Host, Down, Other };
 
@@ -26,9 +27,16 @@ struct EntryNames {
 // checked yet: entryHead and entryNames each stop the run only when their part is asked for.
 struct EntrySplit {
   std::string_view line;
+  // The first four bytes folded (foldedFourBytes); 0, which no four bytes fold to, for a line
+  // shorter than that. The kind and the look for another net's line are taken from it.
+  std::uint32_t head = 0;
   EntryKind kind = EntryKind::Other;
   int commas = 0;              // how many of the first five the line has
   std::size_t comma[5] = {};   // where they stand
+  // The second field's value when it is one to five digits, read with the commas; else
+  // entryHead reads it.
+  bool numberRead = false;
+  std::int32_t nodeNumber = 0;
   std::int64_t lineNumber = 0; // of the line in its file, for the stops; 0 when not known
 };
 
@@ -37,6 +45,20 @@ EntryKind entryKindOf(std::string_view line);
 
 // The line split once, for entryHead and entryNames; `lineNumber` goes into their stops.
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber = 0);
+
+// How far past the data's end splitEntryInBuffer may read (the values read there are of no
+// account).
+inline constexpr std::size_t kEntryScanReach = 64;
+
+// The line that begins at `from`, in data that ends at `to`, found and split in one pass: its end
+// (the first CR or LF) and `split` filled (all but `lineNumber`), or `to` when the data holds no
+// line end. Reads up to kEntryScanReach bytes past `to`, and past the line's end.
+const char* splitEntryInBuffer(const char* from, const char* to, EntrySplit& split);
+
+// A line whose first four characters in any letter case are HOST, ZONE or REGI.
+inline bool beginsAnotherNet(const EntrySplit& split) {
+  return split.head == fourBytes("host") || split.head == fourBytes("zone") || split.head == fourBytes("regi");
+}
 
 // Stops the run with error `number` at `place` for `cause`, the line and its number in the stop.
 [[noreturn]] void stopAtEntry(int number, Place place, Cause cause, const EntrySplit& split);

@@ -9,6 +9,8 @@
 #include "nodelist/line_scan.h"
 #include "platform/error_numbers.h"
 
+static_assert(kLineSlack >= kEntryScanReach, "the line in hand is split where it lies in the read buffer");
+
 namespace {
 
 constexpr char kCarriageReturn = 13;
@@ -23,8 +25,8 @@ bool fill(LineSource& source, Place place) {
   if (source.endMarkFound) return false;
   if (source.heldInBuffer) {
     // The line in hand outlives the bytes it was seen in.
-    source.heldCopy.assign(source.held);
-    source.held = source.heldCopy;
+    source.heldCopy.assign(source.split.line);
+    source.split.line = source.heldCopy;
     source.heldInBuffer = false;
   }
   source.position = 0;
@@ -82,24 +84,22 @@ void readLineHead(LineSource& source, std::string& line, std::size_t count, Plac
 // Makes the next line the line in hand: a view of it where it lies whole in the buffer and its
 // end is known there, else a copy. Error 62 when the data ended before a single byte of it.
 void takeLine(LineSource& source, Place place) {
-  source.held = {};
+  source.split.line = {};
   source.heldInBuffer = false;
   if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
   const char* start = source.buffer.data() + source.position;
   const char* end = source.buffer.data() + source.dataEnd;
-  const char* stop = findLineEnd(start, end);
+  const char* stop = splitEntryInBuffer(start, end, source.split);
   // A CR in the buffer's last byte may be followed by a LF in the next read.
   if (stop != end && !(*stop == kCarriageReturn && stop + 1 == end)) {
-    const auto length = static_cast<std::size_t>(stop - start);
-    source.held = std::string_view(start, length);
     source.heldInBuffer = true;
-    source.position += length + 1;
+    source.position += source.split.line.size() + 1;
     if (*stop == kCarriageReturn && stop[1] == kLineFeed) ++source.position;
     return;
   }
   source.heldCopy.clear();
   readRestOfLine(source, &source.heldCopy, place);
-  source.held = source.heldCopy;
+  source.split = splitEntry(source.heldCopy);
 }
 
 bool beginsWith(std::string_view line, std::string_view key) {
@@ -153,9 +153,10 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 
 void advance(NodelistReader& reader, Place place) {
   takeLine(reader.source, place);
+  reader.source.split.lineNumber = ++reader.lineNumber;
   // A nodelist states its check number; MAKENL.CTL's converted copy, read without a display
   // name, does not, whatever its first line ends with.
-  if (++reader.lineNumber == 1 && !reader.displayName.empty()) {
+  if (reader.lineNumber == 1 && !reader.displayName.empty()) {
     reader.checkNumber = statedCheckNumber(lineInHand(reader));
   }
 }
@@ -176,7 +177,7 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
   const char second = otherKey.empty() ? first : otherKey[0];
   for (;;) {
     if (!fill(source, place)) {
-      source.held = {};
+      source.split.line = {};
       source.heldInBuffer = false;
       fatalFileError(errors::UnexpectedEnd, place, source.file.name);
     }
@@ -191,7 +192,7 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
         if (wanted(std::string_view(lineStart, static_cast<std::size_t>(headEnd - lineStart)))) {
           source.position = static_cast<std::size_t>(lineStart - data);
           takeLine(source, place);
-          ++reader.lineNumber;
+          source.split.lineNumber = ++reader.lineNumber;
           return;
         }
       }
@@ -209,14 +210,14 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
     // The line that runs past the buffer (or too near its end to compare there): its first
     // bytes are read as far as the comparison needs, the rest only when it is the one.
     source.position = static_cast<std::size_t>(lineStart - data);
-    source.held = {};
+    source.split.line = {};
     source.heldInBuffer = false;
     source.heldCopy.clear();
     readLineHead(source, source.heldCopy, longest, place);
     bool found = wanted(source.heldCopy);
     readRestOfLine(source, found ? &source.heldCopy : nullptr, place);
-    source.held = source.heldCopy;
     ++reader.lineNumber;
+    source.split = splitEntry(source.heldCopy, reader.lineNumber);
     if (found) return;
   }
 }

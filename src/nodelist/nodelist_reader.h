@@ -14,6 +14,7 @@
 #include "base/fatal_error.h"
 #include "base/file.h"
 #include "base/temporary_file.h"
+#include "nodelist/entry.h"
 
 // Bytes that may be read after the end of a line in hand that lies in the read buffer (see
 // lineHasSlack): the buffer is that much longer than its reads.
@@ -31,10 +32,11 @@ struct LineSource {
   // pass over a file that another source reads in order.
   bool positioned = false;
   std::uint64_t offset = 0;
-  // The line in hand of a NodelistReader: where it lies whole in `buffer`, a view of it there
-  // (no copy); else, and before the buffer is read into again, in `heldCopy`. So a source is
-  // moved only before its first line (a short copy moves with the string that holds it).
-  std::string_view held;
+  // The line in hand of a NodelistReader, split as it was found (`split.line`): where it lies
+  // whole in `buffer`, a view of it there (no copy); else, and before the buffer is read into
+  // again, in `heldCopy`. So a source is moved only before its first line (a short copy moves
+  // with the string that holds it).
+  EntrySplit split;
   bool heldInBuffer = false;
   std::string heldCopy;
 };
@@ -80,7 +82,10 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
                                   std::size_t bufferSize = 64 * 1024);
 
 // The line in hand, empty until the first advance: good until the reader moves on.
-inline std::string_view lineInHand(const NodelistReader& reader) { return reader.source.held; }
+inline std::string_view lineInHand(const NodelistReader& reader) { return reader.source.split.line; }
+
+// The line in hand split into its fields, as it was read: good until the reader moves on.
+inline const EntrySplit& entryInHand(const NodelistReader& reader) { return reader.source.split; }
 
 // True when kLineSlack bytes after the end of the line in hand may be read too (their values
 // are of no account): a field of the line can then be compared many bytes at a time.

@@ -23,7 +23,10 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
 
 // True when the line in hand is exactly ";", or the section ended at the end of the file or
 // before another net.
-bool atSectionEnd(const NodelistReader& reader);
+inline bool atSectionEnd(const NodelistReader& reader) {
+  const std::string_view line = lineInHand(reader);
+  return reader.endedAtFileEnd || reader.endedBeforeNextNet || (line.size() == 1 && line[0] == ';');
+}
 
 // Moves on to the section's next line that is not a comment (a line that begins with ";" and
 // is more than ";"). At the end of the file (no byte left, or a Ctrl-Z next) the section ends

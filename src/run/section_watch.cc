@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "base/upper_case.h"
 #include "nodelist/check_number.h"
 #include "run/error_explanation.h"
 #include "run/warnings.h"
@@ -41,13 +40,11 @@ namespace {
 }  // namespace
 
 void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
-  std::string_view line = lineInHand(reader);
-  if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
-  // Four bytes compared at once: this runs for every line of the section.
-  const std::uint32_t word = foldedFourBytes(line.data());
-  if (word == fourBytes("host") || word == fourBytes("zone") || word == fourBytes("regi")) {
-    warnOfStrayLine(watch, reader);
-  }
+  // The line's first four bytes were folded as it was read: this runs for every line of the
+  // section.
+  if (!beginsAnotherNet(entryInHand(reader))) return;
+  if (watch.strayLineSeen || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
+  warnOfStrayLine(watch, reader);
 }
 
 void finishSection(const SectionWatch& watch, NodelistReader& reader) {
