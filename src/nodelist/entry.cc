@@ -67,18 +67,17 @@ constexpr std::size_t kShortNumber = 5;
 // The value of `length` (1 to kShortNumber) digits at `text`; false when a byte is no digit.
 // Eight bytes from `text` are read when `canReadEight`: all the digits checked and summed in one
 // word, with no loop.
-bool readShortNumber(const char* text, std::size_t length, bool canReadEight, std::int32_t& value) {
+inline bool readShortNumber(const char* text, std::size_t length, bool canReadEight, std::int32_t& value) {
   if constexpr (std::endian::native == std::endian::little) {
     if (canReadEight) {
       std::uint64_t word;
       std::memcpy(&word, text, 8);
-      // Digits become 0 to 9 in their bytes; any other byte has a high half or is 10 to 15.
+      // Digits become 0 to 9 in their bytes, and stay below 128 with 118 added; any other byte
+      // reaches 128 one way or the other. A carry out of a byte comes only from one at 138 or
+      // more, which fails anyway.
       word ^= 0x3030303030303030u;
       const std::uint64_t wanted = ~std::uint64_t{0} >> (64 - 8 * length);
-      // A carry out of a byte comes only from one with a high half, which fails anyway.
-      if (((word & 0xF0F0F0F0F0F0F0F0u) | ((word + 0x0606060606060606u) & 0x1010101010101010u)) & wanted) {
-        return false;
-      }
+      if (((word + 0x7676767676767676u) | word) & 0x8080808080808080u & wanted) return false;
       // The digits to the top bytes, zeros before them; then pairs, fours and eights summed.
       word <<= 8 * (8 - length);
       word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
@@ -107,7 +106,7 @@ EntryKind kindOfHead(std::uint32_t head) {
 
 // What the split takes from the line once its commas are found: the head's four bytes, the
 // kind, and a short node number. `slack` when eight bytes may be read anywhere in the line.
-void finishSplit(EntrySplit& split, bool slack) {
+inline void finishSplit(EntrySplit& split, bool slack) {
   const std::string_view line = split.line;
   split.head = line.size() >= 4 ? foldedFourBytes(line.data()) : 0;
   split.kind = kindOfHead(split.head);
@@ -207,7 +206,7 @@ void stopAtEntry(int number, Place place, Cause cause, const EntrySplit& split) 
   throw stop;
 }
 
-EntryHead entryHead(const EntrySplit& split) {
+EntryHead entryHeadRead(const EntrySplit& split) {
   EntryHead head;
   head.kind = split.kind;
   if (head.kind == EntryKind::Host) {
@@ -216,19 +215,12 @@ EntryHead entryHead(const EntrySplit& split) {
   }
   if (split.commas < 2) stopAtEntry(errors::MissingField, Place::ParseEntryHead, Cause::NoNodeNumber, split);
   head.nodeText = field(split, 0);
-  if (split.numberRead) {
-    head.nodeNumber = split.nodeNumber;
-  } else if (!readWholeNumber(head.nodeText, head.nodeNumber)) {
+  if (!readWholeNumber(head.nodeText, head.nodeNumber)) {
     stopAtEntry(errors::NumberOutOfRange, Place::ParseEntryHead, Cause::NumberBeyondAnyRange, split);
   }
   return head;
 }
 
-EntryNames entryNames(const EntrySplit& split) {
-  if (split.commas < 5) stopAtEntry(errors::MissingField, Place::ParseEntryNames, Cause::TooFewCommas, split);
-  EntryNames names;
-  names.town = field(split, 2);
-  names.sysop = field(split, 3);
-  return names;
+void stopForNames(const EntrySplit& split) {
+  stopAtEntry(errors::MissingField, Place::ParseEntryNames, Cause::TooFewCommas, split);
 }
-

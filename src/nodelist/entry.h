@@ -63,15 +63,32 @@ inline bool beginsAnotherNet(const EntrySplit& split) {
 // Stops the run with error `number` at `place` for `cause`, the line and its number in the stop.
 [[noreturn]] void stopAtEntry(int number, Place place, Cause cause, const EntrySplit& split);
 
+// The stops of entryHead and entryNames, and the head of a line whose number is not plain
+// digits: kept apart, so that the usual line's head and names take a few instructions.
+EntryHead entryHeadRead(const EntrySplit& split);
+[[noreturn]] void stopForNames(const EntrySplit& split);
+
 // Kind and node number. Stops the run (Place::ParseEntryHead) with error 5 when a line that is
 // not a Host line has fewer than two commas, and with error 6 when its number lies outside the
 // signed 32-bit range.
-EntryHead entryHead(const EntrySplit& split);
+inline EntryHead entryHead(const EntrySplit& split) {
+  if (!split.numberRead) return entryHeadRead(split);
+  EntryHead head;
+  head.kind = split.kind;
+  head.nodeText = std::string_view(split.line.data() + split.comma[0] + 1, split.comma[1] - split.comma[0] - 1);
+  head.nodeNumber = split.nodeNumber;
+  return head;
+}
 
 // Town (fourth field) and sysop (fifth field) as written. Stops the run (Place::ParseEntryNames)
 // with error 5 when the line has fewer than five commas. A caller that asks for the head, then
 // looks the node up and reports it, then asks for the names (as the comparison does) stops at
 // the head of a line that lacks both, and after those lines at one that lacks its names.
-EntryNames entryNames(const EntrySplit& split);
+inline EntryNames entryNames(const EntrySplit& split) {
+  if (split.commas < 5) stopForNames(split);
+  const char* line = split.line.data();
+  return {std::string_view(line + split.comma[2] + 1, split.comma[3] - split.comma[2] - 1),
+          std::string_view(line + split.comma[3] + 1, split.comma[4] - split.comma[3] - 1)};
+}
 
 #endif  // NETDELT_NODELIST_ENTRY_H_

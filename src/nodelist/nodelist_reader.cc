@@ -81,25 +81,41 @@ void readLineHead(LineSource& source, std::string& line, std::size_t count, Plac
   }
 }
 
+// The line in hand that does not lie whole in the buffer with its end: a copy, read on from the
+// next reads as far as it goes.
+[[gnu::noinline]] void takeLineCopied(LineSource& source, Place place) {
+  source.split.line = {};
+  source.heldInBuffer = false;
+  source.heldCopy.clear();
+  readRestOfLine(source, &source.heldCopy, place);
+  source.split = splitEntry(source.heldCopy);
+}
+
 // Makes the next line the line in hand: a view of it where it lies whole in the buffer and its
 // end is known there, else a copy. Error 62 when the data ended before a single byte of it.
 void takeLine(LineSource& source, Place place) {
-  source.split.line = {};
-  source.heldInBuffer = false;
-  if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+  if (source.position >= source.dataEnd) {
+    // The line in hand goes before the read that would keep a copy of it.
+    source.split.line = {};
+    source.heldInBuffer = false;
+    if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+  }
   const char* start = source.buffer.data() + source.position;
   const char* end = source.buffer.data() + source.dataEnd;
   const char* stop = splitEntryInBuffer(start, end, source.split);
   // A CR in the buffer's last byte may be followed by a LF in the next read.
   if (stop != end && !(*stop == kCarriageReturn && stop + 1 == end)) {
     source.heldInBuffer = true;
-    source.position += source.split.line.size() + 1;
-    if (*stop == kCarriageReturn && stop[1] == kLineFeed) ++source.position;
+    source.position += source.split.line.size() + 1 + (*stop == kCarriageReturn && stop[1] == kLineFeed);
     return;
   }
-  source.heldCopy.clear();
-  readRestOfLine(source, &source.heldCopy, place);
-  source.split = splitEntry(source.heldCopy);
+  takeLineCopied(source, place);
+}
+
+// The first line of a nodelist states its check number; MAKENL.CTL's converted copy, read
+// without a display name, does not, whatever its first line ends with.
+[[gnu::noinline]] void takeFirstLine(NodelistReader& reader) {
+  if (!reader.displayName.empty()) reader.checkNumber = statedCheckNumber(lineInHand(reader));
 }
 
 bool beginsWith(std::string_view line, std::string_view key) {
@@ -154,11 +170,7 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
 void advance(NodelistReader& reader, Place place) {
   takeLine(reader.source, place);
   reader.source.split.lineNumber = ++reader.lineNumber;
-  // A nodelist states its check number; MAKENL.CTL's converted copy, read without a display
-  // name, does not, whatever its first line ends with.
-  if (reader.lineNumber == 1 && !reader.displayName.empty()) {
-    reader.checkNumber = statedCheckNumber(lineInHand(reader));
-  }
+  if (reader.lineNumber == 1) takeFirstLine(reader);
 }
 
 void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,

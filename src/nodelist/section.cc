@@ -112,14 +112,13 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   }
 }
 
-void advanceInSection(NodelistReader& reader, Place place) {
+void advanceInSectionLineByLine(NodelistReader& reader, Place place) {
   // Nodelists carry notes (";S") and a compiler's error lines (";E") inside nets: neither is a
   // node, and only the bare ";" ends the section -- or the end of the list. The last net of a
   // list is closed by comment lines and a Ctrl-Z, never by a ";"; a file that ends right after
   // an entry, with no end-of-file mark, may have been cut short there.
   do {
-    // The test for a byte at hand first, so that a line in the buffer costs no call.
-    if (reader.source.position >= reader.source.dataEnd && atEnd(reader.source, place)) {
+    if (atEnd(reader.source, place)) {
       if (endOfDataMarkNext(reader.source, place) || isCommentLine(lineInHand(reader))) {
         reader.endedAtFileEnd = true;
         return;

@@ -22,11 +22,8 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
        "'s of " + netText(watch.settings) + ": its nodes are read as net " + watch.settings.net + "'s");
 }
 
-namespace {
-
-// The warning for the section's line in hand, which begins with HOST, ZONE or REGI. Kept apart
-// from the look at every line, which then costs a few instructions.
-[[gnu::cold, gnu::noinline]] void warnOfStrayLine(SectionWatch& watch, const NodelistReader& reader) {
+void watchStrayLine(SectionWatch& watch, const NodelistReader& reader) {
+  if (watch.strayLineSeen || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
   std::string_view line = lineInHand(reader);
   watch.strayLineSeen = true;
   const std::string& net = watch.settings.net;
@@ -35,16 +32,6 @@ namespace {
                           : "line " + std::to_string(reader.lineNumber) + " of " + watch.sourceName;
   warn(where + ", inside net " + netText(watch.settings) + ", begins another net or region (" + quotedLine(line) +
        "): no \";\" line ends net " + net + " before it, so its nodes are read as net " + net + "'s");
-}
-
-}  // namespace
-
-void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
-  // The line's first four bytes were folded as it was read: this runs for every line of the
-  // section.
-  if (!beginsAnotherNet(entryInHand(reader))) return;
-  if (watch.strayLineSeen || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
-  warnOfStrayLine(watch, reader);
 }
 
 void finishSection(const SectionWatch& watch, NodelistReader& reader) {
