@@ -19,6 +19,9 @@ namespace {
 // The commas an entry's fields need: the first five.
 constexpr int kWantedCommas = 5;
 
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+
 // The first five commas of the split's line, as far as the line has them.
 void findCommas(EntrySplit& split) {
   std::string_view line = split.line;
@@ -119,17 +122,18 @@ inline void finishSplit(EntrySplit& split, bool slack) {
 }
 
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-// The CR and LF bytes, and the commas, of the sixteen bytes at `at`, as bit masks.
+// The bytes up to 13 (CR, LF and other control bytes: only a line end in a section line, but
+// a tab now and then) and the commas of the sixteen bytes at `at`, as bit masks. One compare
+// finds both line ends, and the rare tab is told apart after.
 struct BlockMasks {
-  unsigned ends;
+  unsigned controls;
   unsigned commas;
 };
 
 BlockMasks blockMasks(const char* at) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i ends =
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(13)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(10)));
-  return {static_cast<unsigned>(_mm_movemask_epi8(ends)),
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(13)), bytes);
+  return {static_cast<unsigned>(_mm_movemask_epi8(controls)),
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))))};
 }
 #endif
@@ -140,53 +144,74 @@ EntryKind entryKindOf(std::string_view line) {
   return line.size() < 4 ? EntryKind::Other : kindOfHead(foldedFourBytes(line.data()));
 }
 
-const char* splitEntryInBuffer(const char* from, const char* to, EntrySplit& split) {
+std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& split) {
   const auto available = static_cast<std::size_t>(to - from);
   std::size_t length = 0;
-  split.commas = 0;
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // The first 64 bytes (a section line is some 60 long, its fifth comma some 40 in) give one
-  // mask of line ends and one of commas; only a longer line looks on, for its end alone.
-  std::uint64_t ends = 0, commas = 0;
+  // mask of control bytes and one of commas; only a longer line looks on, for its end alone.
+  std::uint64_t controls = 0, commas = 0;
   for (int block = 0; block < 4; ++block) {
     const BlockMasks masks = blockMasks(from + 16 * block);
-    ends |= std::uint64_t{masks.ends} << (16 * block);
+    controls |= std::uint64_t{masks.controls} << (16 * block);
     commas |= std::uint64_t{masks.commas} << (16 * block);
   }
-  if (available < 64) ends &= (std::uint64_t{1} << available) - 1;
-  if (ends != 0) {
-    length = static_cast<std::size_t>(std::countr_zero(ends));
-    commas &= (std::uint64_t{1} << length) - 1;
+  if (available < 64) controls &= (std::uint64_t{1} << available) - 1;
+  if (controls != 0) {
+    length = static_cast<std::size_t>(std::countr_zero(controls));
   } else {
     for (length = 64;; length += 16) {
-      if (length >= available) return to;
-      unsigned blockEnds = blockMasks(from + length).ends;
-      if (available - length < 16) blockEnds &= (1u << (available - length)) - 1;
-      if (blockEnds != 0) {
-        length += static_cast<std::size_t>(std::countr_zero(blockEnds));
+      if (length >= available) return 0;
+      unsigned blockControls = blockMasks(from + length).controls;
+      if (available - length < 16) blockControls &= (1u << (available - length)) - 1;
+      if (blockControls != 0) {
+        length += static_cast<std::size_t>(std::countr_zero(blockControls));
         break;
       }
     }
   }
-  for (; commas != 0; commas &= commas - 1) {
-    split.comma[split.commas++] = static_cast<std::size_t>(std::countr_zero(commas));
-    if (split.commas == kWantedCommas) break;
+  if (from[length] != kCarriageReturn && from[length] != kLineFeed) {
+    // A tab or another control byte inside the line.
+    const char* end = findLineEnd(from + length, to);
+    if (end == to) return 0;
+    length = static_cast<std::size_t>(end - from);
   }
-  // A line with fewer than five commas in its first 64 bytes.
-  for (std::size_t at = 64; at < length && split.commas < kWantedCommas; ++at) {
-    if (from[at] == ',') split.comma[split.commas++] = at;
+  if (length < 64) commas &= (std::uint64_t{1} << length) - 1;
+  // The five lowest bits of the mask, with no branch on where they fall (64 for a bit missing).
+  std::uint64_t rest = commas;
+  for (int k = 0; k < kWantedCommas - 1; ++k) {
+    split.comma[k] = static_cast<std::size_t>(std::countr_zero(rest));
+    rest &= rest - 1;
+  }
+  split.comma[kWantedCommas - 1] = static_cast<std::size_t>(std::countr_zero(rest));
+  if (rest != 0) {
+    split.commas = kWantedCommas;
+  } else {
+    // Fewer than five commas in the first 64 bytes: the rest of a longer line is looked at.
+    split.commas = 0;
+    for (; commas != 0; commas &= commas - 1) ++split.commas;
+    for (std::size_t at = 64; at < length && split.commas < kWantedCommas; ++at) {
+      if (from[at] == ',') split.comma[split.commas++] = at;
+    }
   }
 #else
   const char* end = findLineEnd(from, to);
-  if (end == to) return to;
+  if (end == to) return 0;
   length = static_cast<std::size_t>(end - from);
+  split.commas = 0;
   for (std::size_t at = 0; at < length && split.commas < kWantedCommas; ++at) {
     if (from[at] == ',') split.comma[split.commas++] = at;
   }
 #endif
+  // A CR in the data's last byte may be followed by a LF in the next read.
+  std::size_t taken = length + 1;
+  if (from[length] == kCarriageReturn) {
+    if (taken == available) return 0;
+    taken += from[taken] == kLineFeed;
+  }
   split.line = std::string_view(from, length);
   finishSplit(split, true);
-  return from + length;
+  return taken;
 }
 
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber) {

@@ -50,10 +50,12 @@ EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber = 0);
 // account).
 inline constexpr std::size_t kEntryScanReach = 64;
 
-// The line that begins at `from`, in data that ends at `to`, found and split in one pass: its end
-// (the first CR or LF) and `split` filled (all but `lineNumber`), or `to` when the data holds no
-// line end. Reads up to kEntryScanReach bytes past `to`, and past the line's end.
-const char* splitEntryInBuffer(const char* from, const char* to, EntrySplit& split);
+// The line that begins at `from`, in data that ends at `to`, found and split in one pass:
+// `split` filled (all but `lineNumber`) and the bytes the line and its end take given; 0 when
+// the data does not show where the line ends (no CR or LF in it, or a CR as its last byte,
+// which a LF in the next data may follow), and `split` is then of no account. Reads up to
+// kEntryScanReach bytes past `to`, and past the line's end.
+std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& split);
 
 // A line whose first four characters in any letter case are HOST, ZONE or REGI.
 inline bool beginsAnotherNet(const EntrySplit& split) {

@@ -102,11 +102,9 @@ void takeLine(LineSource& source, Place place) {
   }
   const char* start = source.buffer.data() + source.position;
   const char* end = source.buffer.data() + source.dataEnd;
-  const char* stop = splitEntryInBuffer(start, end, source.split);
-  // A CR in the buffer's last byte may be followed by a LF in the next read.
-  if (stop != end && !(*stop == kCarriageReturn && stop + 1 == end)) {
+  if (std::size_t taken = splitEntryInBuffer(start, end, source.split)) {
     source.heldInBuffer = true;
-    source.position += source.split.line.size() + 1 + (*stop == kCarriageReturn && stop[1] == kLineFeed);
+    source.position += taken;
     return;
   }
   takeLineCopied(source, place);
