@@ -144,12 +144,43 @@ EntryKind entryKindOf(std::string_view line) {
   return line.size() < 4 ? EntryKind::Other : kindOfHead(foldedFourBytes(line.data()));
 }
 
+namespace {
+
+// The bytes the line of `length` bytes at `from` and its end take, 0 when its end is a CR in the
+// data's last byte (a LF may follow it in the next data); then the rest of the split.
+std::size_t finishSplitInBuffer(const char* from, std::size_t length, std::size_t available, EntrySplit& split) {
+  std::size_t taken = length + 1;
+  if (from[length] == kCarriageReturn) {
+    if (taken == available) return 0;
+    taken += from[taken] == kLineFeed;
+  }
+  split.line = std::string_view(from, length);
+  finishSplit(split, true);
+  return taken;
+}
+
+// splitEntryInBuffer for every line: its end and commas looked for byte by byte after
+// findLineEnd.
+[[gnu::noinline]] std::size_t splitEntryInBufferPlainly(const char* from, const char* to, EntrySplit& split) {
+  const char* end = findLineEnd(from, to);
+  if (end == to) return 0;
+  const auto length = static_cast<std::size_t>(end - from);
+  split.commas = 0;
+  for (std::size_t at = 0; at < length && split.commas < kWantedCommas; ++at) {
+    if (from[at] == ',') split.comma[split.commas++] = at;
+  }
+  return finishSplitInBuffer(from, length, static_cast<std::size_t>(to - from), split);
+}
+
+}  // namespace
+
 std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& split) {
-  const auto available = static_cast<std::size_t>(to - from);
-  std::size_t length = 0;
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // The first 64 bytes (a section line is some 60 long, its fifth comma some 40 in) give one
   // mask of control bytes and one of commas; only a longer line looks on, for its end alone.
+  // A line with a tab or another control byte, or with fewer than five commas in its first 64
+  // bytes, is split plainly.
+  const auto available = static_cast<std::size_t>(to - from);
   std::uint64_t controls = 0, commas = 0;
   for (int block = 0; block < 4; ++block) {
     const BlockMasks masks = blockMasks(from + 16 * block);
@@ -157,8 +188,10 @@ std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& spl
     commas |= std::uint64_t{masks.commas} << (16 * block);
   }
   if (available < 64) controls &= (std::uint64_t{1} << available) - 1;
+  std::size_t length;
   if (controls != 0) {
     length = static_cast<std::size_t>(std::countr_zero(controls));
+    commas &= (std::uint64_t{1} << length) - 1;
   } else {
     for (length = 64;; length += 16) {
       if (length >= available) return 0;
@@ -170,48 +203,18 @@ std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& spl
       }
     }
   }
-  if (from[length] != kCarriageReturn && from[length] != kLineFeed) {
-    // A tab or another control byte inside the line.
-    const char* end = findLineEnd(from + length, to);
-    if (end == to) return 0;
-    length = static_cast<std::size_t>(end - from);
+  if (from[length] != kCarriageReturn && from[length] != kLineFeed) return splitEntryInBufferPlainly(from, to, split);
+  // The five lowest bits of the mask.
+  for (int k = 0; k < kWantedCommas; ++k) {
+    if (commas == 0) return splitEntryInBufferPlainly(from, to, split);
+    split.comma[k] = static_cast<std::size_t>(std::countr_zero(commas));
+    commas &= commas - 1;
   }
-  if (length < 64) commas &= (std::uint64_t{1} << length) - 1;
-  // The five lowest bits of the mask, with no branch on where they fall (64 for a bit missing).
-  std::uint64_t rest = commas;
-  for (int k = 0; k < kWantedCommas - 1; ++k) {
-    split.comma[k] = static_cast<std::size_t>(std::countr_zero(rest));
-    rest &= rest - 1;
-  }
-  split.comma[kWantedCommas - 1] = static_cast<std::size_t>(std::countr_zero(rest));
-  if (rest != 0) {
-    split.commas = kWantedCommas;
-  } else {
-    // Fewer than five commas in the first 64 bytes: the rest of a longer line is looked at.
-    split.commas = 0;
-    for (; commas != 0; commas &= commas - 1) ++split.commas;
-    for (std::size_t at = 64; at < length && split.commas < kWantedCommas; ++at) {
-      if (from[at] == ',') split.comma[split.commas++] = at;
-    }
-  }
+  split.commas = kWantedCommas;
+  return finishSplitInBuffer(from, length, available, split);
 #else
-  const char* end = findLineEnd(from, to);
-  if (end == to) return 0;
-  length = static_cast<std::size_t>(end - from);
-  split.commas = 0;
-  for (std::size_t at = 0; at < length && split.commas < kWantedCommas; ++at) {
-    if (from[at] == ',') split.comma[split.commas++] = at;
-  }
+  return splitEntryInBufferPlainly(from, to, split);
 #endif
-  // A CR in the data's last byte may be followed by a LF in the next read.
-  std::size_t taken = length + 1;
-  if (from[length] == kCarriageReturn) {
-    if (taken == available) return 0;
-    taken += from[taken] == kLineFeed;
-  }
-  split.line = std::string_view(from, length);
-  finishSplit(split, true);
-  return taken;
 }
 
 EntrySplit splitEntry(std::string_view line, std::int64_t lineNumber) {
