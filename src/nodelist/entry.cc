@@ -75,14 +75,12 @@ inline bool readShortNumber(const char* text, std::size_t length, bool canReadEi
     if (canReadEight) {
       std::uint64_t word;
       std::memcpy(&word, text, 8);
-      // Digits become 0 to 9 in their bytes, and stay below 128 with 118 added; any other byte
-      // reaches 128 one way or the other. A carry out of a byte comes only from one at 138 or
-      // more, which fails anyway.
-      word ^= 0x3030303030303030u;
-      const std::uint64_t wanted = ~std::uint64_t{0} >> (64 - 8 * length);
-      if (((word + 0x7676767676767676u) | word) & 0x8080808080808080u & wanted) return false;
-      // The digits to the top bytes, zeros before them; then pairs, fours and eights summed.
-      word <<= 8 * (8 - length);
+      // Digits become 0 to 9 in their bytes, moved to the top bytes with zeros before them;
+      // these stay below 128 with 118 added, and any other byte reaches 128 one way or the other
+      // (a carry out of a byte comes only from one at 138 or more, which fails anyway).
+      word = (word ^ 0x3030303030303030u) << (8 * (8 - length));
+      if (((word + 0x7676767676767676u) | word) & 0x8080808080808080u) return false;
+      // Pairs, fours and eights of digits summed.
       word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
       word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
       word = (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;

@@ -91,15 +91,18 @@ void readLineHead(LineSource& source, std::string& line, std::size_t count, Plac
   source.split = splitEntry(source.heldCopy);
 }
 
+// The read for the next line when the buffer holds no more data; error 62 when the data has
+// ended. The line in hand goes first, so that the read does not keep a copy of it.
+[[gnu::noinline]] void readForLine(LineSource& source, Place place) {
+  source.split.line = {};
+  source.heldInBuffer = false;
+  if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+}
+
 // Makes the next line the line in hand: a view of it where it lies whole in the buffer and its
 // end is known there, else a copy. Error 62 when the data ended before a single byte of it.
 void takeLine(LineSource& source, Place place) {
-  if (source.position >= source.dataEnd) {
-    // The line in hand goes before the read that would keep a copy of it.
-    source.split.line = {};
-    source.heldInBuffer = false;
-    if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
-  }
+  if (source.position >= source.dataEnd) readForLine(source, place);
   const char* start = source.buffer.data() + source.position;
   const char* end = source.buffer.data() + source.dataEnd;
   if (std::size_t taken = splitEntryInBuffer(start, end, source.split)) {
