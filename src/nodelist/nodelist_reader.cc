@@ -36,12 +36,18 @@ bool fill(LineSource& source, Place place) {
                                                      source.buffer.size() - kLineSlack, place)
                                       : readOrStop(source.file, source.buffer.data(), source.buffer.size() - kLineSlack,
                                                    place);
+  if (source.firstBytes.size() < kFirstBytesKept && source.offset == source.firstBytes.size()) {
+    source.firstBytes.append(source.buffer.data(), std::min(got, kFirstBytesKept - source.firstBytes.size()));
+  }
   source.offset += got;
   const void* mark = got > 0 ? std::memchr(source.buffer.data(), kEndOfData, got) : nullptr;
   source.filled = got;
   source.dataEnd = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - source.buffer.data()) : got;
   source.endMarkFound = mark != nullptr;
-  return source.dataEnd > 0;
+  if (source.dataEnd == 0) return false;
+  source.dataSeen = true;
+  source.lastDataByte = source.buffer[source.dataEnd - 1];
+  return true;
 }
 
 // Reads the rest of the line at the position and its end, appending the line's bytes to `line`
@@ -116,7 +122,8 @@ void takeLine(LineSource& source, Place place) {
 // The first line of a nodelist states its check number; MAKENL.CTL's converted copy, read
 // without a display name, does not, whatever its first line ends with.
 [[gnu::noinline]] void takeFirstLine(NodelistReader& reader) {
-  if (!reader.displayName.empty()) reader.checkNumber = statedCheckNumber(lineInHand(reader));
+  reader.firstLineCheckNumber = statedCheckNumber(lineInHand(reader));
+  if (!reader.displayName.empty()) reader.checkNumber = reader.firstLineCheckNumber;
 }
 
 bool beginsWith(std::string_view line, std::string_view key) {
@@ -140,6 +147,12 @@ void readLine(LineSource& source, std::string& line, Place place) {
   line.clear();
   if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
   readRestOfLine(source, &line, place);
+}
+
+bool skipLine(LineSource& source, Place place) {
+  if (!fill(source, place)) return false;
+  readRestOfLine(source, nullptr, place);
+  return true;
 }
 
 bool rereadLines(LineSource& source, Place place, const std::function<void(std::string_view, bool)>& take) {

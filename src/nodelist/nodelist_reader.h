@@ -39,7 +39,15 @@ struct LineSource {
   EntrySplit split;
   bool heldInBuffer = false;
   std::string heldCopy;
+  // What the reads showed, for the words of a stop: the file's first bytes (up to
+  // kFirstBytesKept, as read, a Ctrl-Z and all), and the last byte of the data read so far.
+  std::string firstBytes;
+  bool dataSeen = false;
+  char lastDataByte = 0;
 };
+
+// The first bytes of a file that a source keeps: the longest mark of an archive fits.
+inline constexpr std::size_t kFirstBytesKept = 8;
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
 LineSource openLineSource(const std::string& name, Place place,
@@ -54,6 +62,9 @@ bool endOfDataMarkNext(LineSource& source, Place place);
 // Reads the next line into `line`. Stops the run with error 62 when the data ended before a
 // single byte of a line.
 void readLine(LineSource& source, std::string& line, Place place);
+
+// Reads past the next line without keeping it. False when the data has ended.
+bool skipLine(LineSource& source, Place place);
 
 // Reads the source's file once more from its start, as readLine splits it, and gives each line
 // to `take` with whether a line end closed it (the last line may have none). The source reads on
@@ -71,6 +82,7 @@ struct NodelistReader {
   std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
   std::string checkNumber;  // the five digits that end a nodelist's first line, if they do
+  std::string firstLineCheckNumber;  // the same for any source, a converted MAKENL.CTL too
   bool endedAtFileEnd = false;  // the section ended at the end of the file, not at a ";" line
   // MAKENL mode: the section also ends before a line that begins another net, zone or region.
   bool endsBeforeNextNet = false;

@@ -21,8 +21,10 @@ void advanceToKey(NodelistReader& reader, const std::string& key, const std::str
     stop.sought = key;
     if (stop.number == errors::UnexpectedEnd) {
       stop.cause = Cause::NoSuchLine;
-      stop.sourceKind = sourceKindOf(reader.source.file.name);
-      stop.ending = lookAtListEnding(reader.source.file.name);
+      // The reader has read the file to its end: what it saw tells what the file is and how
+      // it ends.
+      stop.sourceKind = sourceKindOfHead(reader.source.firstBytes);
+      stop.ending = listEndingOf(reader);
     }
     throw;
   }

@@ -168,7 +168,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
     try {
       compareEntry(comparison, entryInHand(reader), lineHasSlack(reader));
     } catch (FatalError& stop) {
-      noteEndingAtEntry(stop, reader.source.file.name);
+      noteEndingAtEntry(stop, reader);
       throw;
     }
     advanceInSection(reader, Place::RunComparison);

@@ -34,7 +34,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
       }
       names = entryNames(split);
     } catch (FatalError& stop) {
-      noteEndingAtEntry(stop, reader.source.file.name);
+      noteEndingAtEntry(stop, reader);
       throw;
     }
     refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);
