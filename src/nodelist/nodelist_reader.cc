@@ -181,7 +181,7 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
   return reader;
 }
 
-void advance(NodelistReader& reader, Place place) {
+void advanceByReading(NodelistReader& reader, Place place) {
   takeLine(reader.source, place);
   reader.source.split.lineNumber = ++reader.lineNumber;
   if (reader.lineNumber == 1) takeFirstLine(reader);

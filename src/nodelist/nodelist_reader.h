@@ -103,8 +103,24 @@ inline const EntrySplit& entryInHand(const NodelistReader& reader) { return read
 // are of no account): a field of the line can then be compared many bytes at a time.
 inline bool lineHasSlack(const NodelistReader& reader) { return reader.source.heldInBuffer; }
 
-// Makes the next line of the source the line in hand; error 62 when there is none.
-void advance(NodelistReader& reader, Place place);
+// advance for the first line, and for a line that does not lie whole in the buffer with its end.
+void advanceByReading(NodelistReader& reader, Place place);
+
+// Makes the next line of the source the line in hand; error 62 when there is none. A line of
+// the buffer is split where it lies, with no call but the split's.
+inline void advance(NodelistReader& reader, Place place) {
+  LineSource& source = reader.source;
+  if (reader.lineNumber != 0 && source.position < source.dataEnd) {
+    const char* data = source.buffer.data();
+    if (std::size_t taken = splitEntryInBuffer(data + source.position, data + source.dataEnd, source.split)) {
+      source.heldInBuffer = true;
+      source.position += taken;
+      source.split.lineNumber = ++reader.lineNumber;
+      return;
+    }
+  }
+  advanceByReading(reader, place);
+}
 
 // Makes the next line that begins with `key`, or with `otherKey` when that is not empty, the
 // line in hand, as advancing line by line until one does would. The lines passed over are
