@@ -50,9 +50,13 @@ void findCommas(EntrySplit& split) {
     }
   }
 #endif
-  for (; at < line.size(); ++at) {
-    if (line[at] != ',') continue;
-    split.comma[split.commas++] = at;
+  // The rest of a longer line, which may be as long as the whole file: the commas are looked for
+  // as fast as the library looks for a byte.
+  while (at < line.size()) {
+    const void* comma = std::memchr(line.data() + at, ',', line.size() - at);
+    if (comma == nullptr) return;
+    at = static_cast<std::size_t>(static_cast<const char*>(comma) - line.data());
+    split.comma[split.commas++] = at++;
     if (split.commas == kWantedCommas) return;
   }
 }
