@@ -148,16 +148,14 @@ EntryKind entryKindOf(std::string_view line) {
 
 namespace {
 
-// The bytes the line of `length` bytes at `from` and its end take, 0 when its end is a CR in the
-// data's last byte (a LF may follow it in the next data); then the rest of the split.
-std::size_t finishSplitInBuffer(const char* from, std::size_t length, std::size_t available, EntrySplit& split) {
+// The bytes the line of `length` bytes at `from` and its end (a CR or a LF) take; 0 when its end
+// is a CR in the data's last byte, which a LF in the next data may follow.
+inline std::size_t takenWithEnd(const char* from, std::size_t length, std::size_t available) {
   std::size_t taken = length + 1;
   if (from[length] == kCarriageReturn) {
     if (taken == available) return 0;
     taken += from[taken] == kLineFeed;
   }
-  split.line = std::string_view(from, length);
-  finishSplit(split, true);
   return taken;
 }
 
@@ -171,7 +169,11 @@ std::size_t finishSplitInBuffer(const char* from, std::size_t length, std::size_
   for (std::size_t at = 0; at < length && split.commas < kWantedCommas; ++at) {
     if (from[at] == ',') split.comma[split.commas++] = at;
   }
-  return finishSplitInBuffer(from, length, static_cast<std::size_t>(to - from), split);
+  const std::size_t taken = takenWithEnd(from, length, static_cast<std::size_t>(to - from));
+  if (taken == 0) return 0;
+  split.line = std::string_view(from, length);
+  finishSplit(split, true);
+  return taken;
 }
 
 }  // namespace
@@ -206,6 +208,8 @@ std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& spl
     }
   }
   if (from[length] != kCarriageReturn && from[length] != kLineFeed) return splitEntryInBufferPlainly(from, to, split);
+  const std::size_t taken = takenWithEnd(from, length, available);
+  if (taken == 0) return 0;
   // The five lowest bits of the mask.
   for (int k = 0; k < kWantedCommas; ++k) {
     if (commas == 0) return splitEntryInBufferPlainly(from, to, split);
@@ -213,7 +217,9 @@ std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& spl
     commas &= commas - 1;
   }
   split.commas = kWantedCommas;
-  return finishSplitInBuffer(from, length, available, split);
+  split.line = std::string_view(from, length);
+  finishSplit(split, true);
+  return taken;
 #else
   return splitEntryInBufferPlainly(from, to, split);
 #endif
