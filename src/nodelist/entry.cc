@@ -114,7 +114,15 @@ EntryKind kindOfHead(std::uint32_t head) {
 inline void finishSplit(EntrySplit& split, bool slack) {
   const std::string_view line = split.line;
   split.head = line.size() >= 4 ? foldedFourBytes(line.data()) : 0;
-  split.kind = kindOfHead(split.head);
+  // Most entries begin with their comma: no word to compare.
+  if (line.empty() || line[0] == ',') {
+    split.kind = EntryKind::Other;
+    split.beginsAnotherNet = false;
+  } else {
+    split.kind = kindOfHead(split.head);
+    split.beginsAnotherNet =
+        split.head == fourBytes("host") || split.head == fourBytes("zone") || split.head == fourBytes("regi");
+  }
   split.numberRead = false;
   if (split.commas < 2 || split.kind == EntryKind::Host) return;
   const std::size_t length = split.comma[1] - split.comma[0] - 1;

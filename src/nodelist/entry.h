@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "base/fatal_error.h"
-#include "base/upper_case.h"
 
 enum class EntryKind { Host, Down, Other };
 
@@ -31,6 +30,7 @@ struct EntrySplit {
   // shorter than that. The kind and the look for another net's line are taken from it.
   std::uint32_t head = 0;
   EntryKind kind = EntryKind::Other;
+  bool beginsAnotherNet = false;  // the four are HOST, ZONE or REGI in any letter case
   int commas = 0;              // how many of the first five the line has
   std::size_t comma[5] = {};   // where they stand
   // The second field's value when it is one to five digits, read with the commas; else
@@ -58,9 +58,7 @@ inline constexpr std::size_t kEntryScanReach = 64;
 std::size_t splitEntryInBuffer(const char* from, const char* to, EntrySplit& split);
 
 // A line whose first four characters in any letter case are HOST, ZONE or REGI.
-inline bool beginsAnotherNet(const EntrySplit& split) {
-  return split.head == fourBytes("host") || split.head == fourBytes("zone") || split.head == fourBytes("regi");
-}
+inline bool beginsAnotherNet(const EntrySplit& split) { return split.beginsAnotherNet; }
 
 // Stops the run with error `number` at `place` for `cause`, the line and its number in the stop.
 [[noreturn]] void stopAtEntry(int number, Place place, Cause cause, const EntrySplit& split);
