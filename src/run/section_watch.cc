@@ -22,7 +22,7 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
        "'s of " + netText(watch.settings) + ": its nodes are read as net " + watch.settings.net + "'s");
 }
 
-void watchStrayLine(SectionWatch& watch, const NodelistReader& reader) {
+[[gnu::cold]] void watchStrayLine(SectionWatch& watch, const NodelistReader& reader) {
   if (watch.strayLineSeen || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
   std::string_view line = lineInHand(reader);
   watch.strayLineSeen = true;
