@@ -158,6 +158,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
+  // The same line split where it lies in a read buffer, ended by a CR LF, with line ends and
+  // commas after it: the split the runs use must agree with the one above.
+  if (line.find_first_of("\r\n") == std::string_view::npos) {
+    std::string buffer = std::string(line) + "\r\n" + std::string(kEntryScanReach, ',');
+    EntrySplit inBuffer;
+    const std::size_t taken = splitEntryInBuffer(buffer.data(), buffer.data() + size + 2, inBuffer);
+    FUZZ_CHECK(taken == size + 2 && inBuffer.line == line && inBuffer.head == split.head, data, size);
+    FUZZ_CHECK(inBuffer.kind == split.kind && inBuffer.commas == split.commas, data, size);
+    for (int k = 0; k < split.commas; ++k) FUZZ_CHECK(inBuffer.comma[k] == split.comma[k], data, size);
+    FUZZ_CHECK(inBuffer.numberRead == split.numberRead, data, size);
+    FUZZ_CHECK(!split.numberRead || inBuffer.nodeNumber == split.nodeNumber, data, size);
+  }
+
   std::optional<EntryNames> names;
   try {
     names = entryNames(split);

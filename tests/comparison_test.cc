@@ -123,18 +123,22 @@ TEST(ComparisonEndToEnd, FollowsTheStatusTable) {
 }
 
 TEST(ComparisonEndToEnd, ComparesNamesAsAllThirtySixBytes) {
+  // Node 4's fifth comma stands past the line's first 64 bytes.
   std::string data = kHostRecord + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", std::string(36, 'L')) +
                      recordBytes(NodeStatus::Listed, 2, "cy ward", "Eastfield") +
-                     recordBytes(NodeStatus::Down, 3, "Di Quill", "Glen");
+                     recordBytes(NodeStatus::Down, 3, "Di Quill", "Glen") +
+                     recordBytes(NodeStatus::Listed, 4, "Fay Long", std::string(36, 'T'));
   Outcome outcome = compare(data, {kHost, ",1,x," + std::string(40, 'L') + ",Bo_Tanner___,",
-                                   ",2,x,Eastfield,Cy_Ward,", "Down,3,x,Dale,Ed_Roe,"});
+                                   ",2,x,Eastfield,Cy_Ward,", "Down,3,x,Dale,Ed_Roe,",
+                                   ",4,x," + std::string(50, 'T') + ",Fay_Long,"});
   EXPECT_EQ(outcome.report,
             kHeader + crlf({"123/2 Cy Ward, Eastfield sysop name has changed from cy ward",
                             "123/3 Ed Roe, Glen sysop name has changed from Di Quill",
                             "123/3 Ed Roe town has changed from Glen to Dale" + std::string(32, ' ')}));
   EXPECT_EQ(outcome.data, kHostRecord + recordBytes(NodeStatus::Listed, 1, "Bo Tanner", std::string(36, 'L')) +
                               recordBytes(NodeStatus::Listed, 2, "Cy Ward", "Eastfield") +
-                              recordBytes(NodeStatus::Down, 3, "Ed Roe", "Dale"));
+                              recordBytes(NodeStatus::Down, 3, "Ed Roe", "Dale") +
+                              recordBytes(NodeStatus::Listed, 4, "Fay Long", std::string(36, 'T')));
 }
 
 TEST(ComparisonEndToEnd, DownAndSysopChangeInOneLineAreBothWritten) {

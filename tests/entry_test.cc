@@ -13,6 +13,16 @@ std::string padded(const std::string& text) { return text + std::string(36 - tex
 
 std::string fieldString(const TextField& field) { return std::string(field.data(), field.size()); }
 
+// True when the line's head does not stop the run.
+bool readsAsNumber(const EntrySplit& split) {
+  try {
+    entryHead(split);
+    return true;
+  } catch (const FatalError&) {
+    return false;
+  }
+}
+
 TEST(Entry, SplitsLinesIntoKindNumberTownAndSysop) {
   struct Case {
     std::string line;
@@ -136,6 +146,69 @@ TEST(Entry, FindsTheFieldsWhereverTheCommasFall) {
     }
   }
   EXPECT_GT(lines, 1000);
+}
+
+// A line split where it lies in the read buffer, in one pass that also finds its end, against
+// the same line split alone: lines of every length up to 150 (so their ends and commas fall in
+// every 16-byte step, before and after the first 64 bytes), numbers of every shape, tabs and
+// other control bytes inside, each with every kind of end. The bytes after the data are line
+// ends and commas, which the split must not take for the line's.
+TEST(Entry, SplitsALineInTheBufferAsItSplitsTheLineAlone) {
+  struct Ending {
+    std::string bytes;   // after the line, up to the data's end
+    std::size_t taken;   // the bytes of the end that go with the line; 0: the data does not say
+  };
+  const std::vector<Ending> endings = {
+      {"\r\n,x", 2}, {"\n,x", 1}, {"\r,x", 1}, {"\r\r", 1}, {"\n", 1}, {"\r\n", 2},
+      {"\r", 0},       {"", 0},
+  };
+  std::vector<std::string> lines = {
+      "", ",", ",,,,,", "Host,9,n,t,s,", "hOsT", "Down,12,n,t,s", "Zone", "Regi,1,", ";", ";S note",
+      ",12345,n,t,s,", ",123456,n,t,s,", ",0,n,t,s,", ",00009,n,t,s,", ",1a,n,t,s,", ",a1,n,t,s,",
+      ", 12,n,t,s,", ",&H1F,n,t,s,", ",-5,n,t,s,", ",1.5,n,t,s,", ",9:,n,t,s,", ",1/,n,t,s,",
+      ",\x80,n,t,s,", ",\xff" "99,n,t,s,", ",4\t,n,t,s,", "\t,5,n,t,s,", ",6,n\x01b,t,s,", "Pvt,7,\x0c,t,s",
+  };
+  for (std::size_t length = 1; length <= 150; ++length) {
+    for (std::size_t spacing : {1, 7, 13, 30}) {
+      std::string line(length, 'x');
+      for (std::size_t at = length % spacing; at < length; at += spacing) line[at] = ',';
+      lines.push_back(line);
+      line[length / 2] = '\t';
+      lines.push_back(line);
+    }
+  }
+  int splits = 0;
+  for (const std::string& line : lines) {
+    const EntrySplit alone = splitEntry(line);
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(line + "|" + ending.bytes);
+      const std::string data = line + ending.bytes;
+      std::string buffer = data + std::string(kEntryScanReach, '\n');
+      for (std::size_t k = data.size() + 1; k < buffer.size(); k += 3) buffer[k] = ',';
+      EntrySplit split;
+      const std::size_t taken = splitEntryInBuffer(buffer.data(), buffer.data() + data.size(), split);
+      ++splits;
+      if (ending.taken == 0) {
+        EXPECT_EQ(taken, 0u);
+        continue;
+      }
+      ASSERT_EQ(taken, line.size() + ending.taken);
+      EXPECT_EQ(split.line, line);
+      EXPECT_EQ(split.line.data(), buffer.data());
+      EXPECT_EQ(split.head, alone.head);
+      EXPECT_EQ(split.kind, alone.kind);
+      ASSERT_EQ(split.commas, alone.commas);
+      for (int k = 0; k < split.commas; ++k) EXPECT_EQ(split.comma[k], alone.comma[k]);
+      EXPECT_EQ(split.numberRead, alone.numberRead);
+      if (split.numberRead) {
+        EXPECT_EQ(split.nodeNumber, alone.nodeNumber);
+      }
+      if (split.commas >= 2 && (alone.kind == EntryKind::Host || readsAsNumber(alone))) {
+        EXPECT_EQ(entryHead(split).nodeNumber, entryHead(alone).nodeNumber);
+      }
+    }
+  }
+  EXPECT_GT(splits, 4000);
 }
 
 }  // namespace

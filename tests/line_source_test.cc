@@ -33,6 +33,31 @@ Reading readAll(const std::string& bytes, std::size_t bufferSize) {
   return reading;
 }
 
+// The lines a nodelist reader takes until the data ends, each split as the reader split it
+// where it found it; the split must be the one the line alone gives.
+std::vector<std::string> advanceThroughAll(const std::string& bytes, std::size_t bufferSize) {
+  ScratchDir dir;
+  writeBytes(dir.file("in"), bytes);
+  NodelistReader reader = openNodelistReader(dir.file("in"), "in", bufferSize);
+  std::vector<std::string> lines;
+  while (!atEnd(reader.source, Place::OpenNodelistReader)) {
+    advance(reader, Place::OpenNodelistReader);
+    lines.emplace_back(lineInHand(reader));
+    const EntrySplit& split = entryInHand(reader);
+    const EntrySplit alone = splitEntry(lines.back());
+    EXPECT_EQ(split.line, lines.back());
+    EXPECT_EQ(split.lineNumber, reader.lineNumber);
+    EXPECT_EQ(split.head, alone.head);
+    EXPECT_EQ(split.kind, alone.kind);
+    EXPECT_EQ(split.commas, alone.commas);
+    for (int k = 0; k < split.commas && k < alone.commas; ++k) EXPECT_EQ(split.comma[k], alone.comma[k]);
+    EXPECT_EQ(split.numberRead, alone.numberRead);
+    EXPECT_EQ(split.nodeNumber, alone.nodeNumber);
+  }
+  EXPECT_EQ(stopOf([&] { advance(reader, Place::OpenNodelistReader); }).number, 62);
+  return lines;
+}
+
 TEST(LineSource, SplitsLinesByTheDosRulesWithAnyBufferSize) {
   struct Case {
     std::string bytes;
@@ -55,13 +80,18 @@ TEST(LineSource, SplitsLinesByTheDosRulesWithAnyBufferSize) {
       {"\x1a" "abc", {}},
       {"", {}},
       {std::string("t\tx\0y\r\n", 7), {std::string("t\tx\0y", 5)}},
+      // Entries of ten bytes: with reads of 11 and 12 bytes the first one's CR, then its LF,
+      // is the last byte of a read.
+      {",1,n,t,s,x\r\n,22,n,t,s,\r\nDown,3,n,t,s", {",1,n,t,s,x", ",22,n,t,s,", "Down,3,n,t,s"}},
+      {",1,n,t,s,x\n,22,n,t,s,\rHost,3,n,t,s\r", {",1,n,t,s,x", ",22,n,t,s,", "Host,3,n,t,s"}},
   };
   for (const Case& c : cases) {
-    for (std::size_t bufferSize : {1u, 2u, 3u, 4u, 128u}) {
+    for (std::size_t bufferSize : {1u, 2u, 3u, 4u, 11u, 12u, 13u, 128u}) {
       SCOPED_TRACE(testing::PrintToString(c.bytes) + " buffer " + std::to_string(bufferSize));
       Reading reading = readAll(c.bytes, bufferSize);
       EXPECT_EQ(reading.lines, c.lines);
       EXPECT_EQ(reading.errorAfter, 62);
+      EXPECT_EQ(advanceThroughAll(c.bytes, bufferSize), c.lines);
     }
   }
 }

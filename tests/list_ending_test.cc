@@ -47,15 +47,22 @@ TEST(ListEnding, TellsTheMarkTheLastLineEndTheLinesAndTheCheckNumber) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     writeBytes(dir.file("NODELIST.001"), c.bytes);
-    std::optional<ListEnding> ending = lookAtListEnding(dir.file("NODELIST.001"));
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->endMark, c.endMark);
-    EXPECT_EQ(ending->lastLineEnded, c.lastLineEnded);
-    EXPECT_EQ(ending->lines, c.lines);
-    EXPECT_EQ(ending->checkNumberWrong, c.checkNumberWrong);
+    // Asked of a reader that has read nothing yet, and of one that has read up to each of the
+    // lines: it reads on from there, with small reads too.
+    for (std::int64_t linesRead = 0; linesRead <= c.lines; ++linesRead) {
+      for (std::size_t bufferSize : {std::size_t{64 * 1024}, std::size_t{3}}) {
+        SCOPED_TRACE(std::to_string(linesRead) + " lines read, reads of " + std::to_string(bufferSize));
+        NodelistReader reader = openNodelistReader(dir.file("NODELIST.001"), "NODELIST.001", bufferSize);
+        for (std::int64_t k = 0; k < linesRead; ++k) advance(reader, Place::SeekSection);
+        std::optional<ListEnding> ending = listEndingOf(reader);
+        ASSERT_TRUE(ending.has_value());
+        EXPECT_EQ(ending->endMark, c.endMark);
+        EXPECT_EQ(ending->lastLineEnded, c.lastLineEnded);
+        EXPECT_EQ(ending->lines, c.lines);
+        EXPECT_EQ(ending->checkNumberWrong, c.checkNumberWrong);
+      }
+    }
   }
-  ScratchDir dir;
-  EXPECT_FALSE(lookAtListEnding(dir.file("missing")).has_value());
 }
 
 }  // namespace

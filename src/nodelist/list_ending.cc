@@ -1,29 +1,23 @@
 #include "nodelist/list_ending.h"
 
-#include <string_view>
-
 #include "base/fatal_error.h"
-#include "base/file.h"
 #include "nodelist/check_number.h"
-#include "nodelist/nodelist_reader.h"
 #include "platform/error_numbers.h"
 
-std::optional<ListEnding> lookAtListEnding(const std::string& name) {
-  LineSource source;
-  if (!openToLookAt(name, source.file)) return std::nullopt;
-  source.buffer.resize(64 * 1024);
+std::optional<ListEnding> listEndingOf(NodelistReader& reader) {
+  constexpr Place place = Place::SeekSection;
+  LineSource& source = reader.source;
   try {
     // The lines as the line reader splits them, so that this look and the run agree on where
-    // each line and the data end.
+    // each line and the data end. The first line states the check number.
+    if (reader.lineNumber == 0 && !atEnd(source, place)) advance(reader, place);
     ListEnding ending;
-    std::string firstLine;
-    ending.endMark = rereadLines(source, Place::SeekSection, [&](std::string_view line, bool ended) {
-      if (ending.lines++ == 0) firstLine = line;
-      ending.lastLineEnded = ended;
-    });
-    std::string stated = statedCheckNumber(firstLine);
-    ending.checkNumberWrong =
-        !stated.empty() && fiveDigits(computedCheckNumber(source, Place::SeekSection)) != stated;
+    ending.lines = reader.lineNumber;
+    while (skipLine(source, place)) ++ending.lines;
+    ending.endMark = source.endMarkFound;
+    ending.lastLineEnded = !source.dataSeen || source.lastDataByte == '\r' || source.lastDataByte == '\n';
+    const std::string& stated = reader.firstLineCheckNumber;
+    ending.checkNumberWrong = !stated.empty() && fiveDigits(computedCheckNumber(source, place)) != stated;
     return ending;
   } catch (const FatalError&) {
     // A file that cannot be read to its end tells nothing of how it ends.
@@ -31,6 +25,6 @@ std::optional<ListEnding> lookAtListEnding(const std::string& name) {
   }
 }
 
-void noteEndingAtEntry(FatalError& stop, const std::string& name) {
-  if (stop.number == errors::MissingField) stop.ending = lookAtListEnding(name);
+void noteEndingAtEntry(FatalError& stop, NodelistReader& reader) {
+  if (stop.number == errors::MissingField) stop.ending = listEndingOf(reader);
 }

@@ -9,6 +9,8 @@
 #include "nodelist/line_scan.h"
 #include "platform/error_numbers.h"
 
+static_assert(kLineSlack >= kEntryScanReach, "the line in hand is split where it lies in the read buffer");
+
 namespace {
 
 constexpr char kCarriageReturn = 13;
@@ -23,8 +25,8 @@ bool fill(LineSource& source, Place place) {
   if (source.endMarkFound) return false;
   if (source.heldInBuffer) {
     // The line in hand outlives the bytes it was seen in.
-    source.heldCopy.assign(source.held);
-    source.held = source.heldCopy;
+    source.heldCopy.assign(source.split.line);
+    source.split.line = source.heldCopy;
     source.heldInBuffer = false;
   }
   source.position = 0;
@@ -34,12 +36,18 @@ bool fill(LineSource& source, Place place) {
                                                      source.buffer.size() - kLineSlack, place)
                                       : readOrStop(source.file, source.buffer.data(), source.buffer.size() - kLineSlack,
                                                    place);
+  if (source.firstBytes.size() < kFirstBytesKept && source.offset == source.firstBytes.size()) {
+    source.firstBytes.append(source.buffer.data(), std::min(got, kFirstBytesKept - source.firstBytes.size()));
+  }
   source.offset += got;
   const void* mark = got > 0 ? std::memchr(source.buffer.data(), kEndOfData, got) : nullptr;
   source.filled = got;
   source.dataEnd = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - source.buffer.data()) : got;
   source.endMarkFound = mark != nullptr;
-  return source.dataEnd > 0;
+  if (source.dataEnd == 0) return false;
+  source.dataSeen = true;
+  source.lastDataByte = source.buffer[source.dataEnd - 1];
+  return true;
 }
 
 // Reads the rest of the line at the position and its end, appending the line's bytes to `line`
@@ -79,27 +87,43 @@ void readLineHead(LineSource& source, std::string& line, std::size_t count, Plac
   }
 }
 
+// The line in hand that does not lie whole in the buffer with its end: a copy, read on from the
+// next reads as far as it goes.
+[[gnu::noinline]] void takeLineCopied(LineSource& source, Place place) {
+  source.split.line = {};
+  source.heldInBuffer = false;
+  source.heldCopy.clear();
+  readRestOfLine(source, &source.heldCopy, place);
+  source.split = splitEntry(source.heldCopy);
+}
+
+// The read for the next line when the buffer holds no more data; error 62 when the data has
+// ended. The line in hand goes first, so that the read does not keep a copy of it.
+[[gnu::noinline]] void readForLine(LineSource& source, Place place) {
+  source.split.line = {};
+  source.heldInBuffer = false;
+  if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+}
+
 // Makes the next line the line in hand: a view of it where it lies whole in the buffer and its
 // end is known there, else a copy. Error 62 when the data ended before a single byte of it.
 void takeLine(LineSource& source, Place place) {
-  source.held = {};
-  source.heldInBuffer = false;
-  if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
+  if (source.position >= source.dataEnd) readForLine(source, place);
   const char* start = source.buffer.data() + source.position;
   const char* end = source.buffer.data() + source.dataEnd;
-  const char* stop = findLineEnd(start, end);
-  // A CR in the buffer's last byte may be followed by a LF in the next read.
-  if (stop != end && !(*stop == kCarriageReturn && stop + 1 == end)) {
-    const auto length = static_cast<std::size_t>(stop - start);
-    source.held = std::string_view(start, length);
+  if (std::size_t taken = splitEntryInBuffer(start, end, source.split)) {
     source.heldInBuffer = true;
-    source.position += length + 1;
-    if (*stop == kCarriageReturn && stop[1] == kLineFeed) ++source.position;
+    source.position += taken;
     return;
   }
-  source.heldCopy.clear();
-  readRestOfLine(source, &source.heldCopy, place);
-  source.held = source.heldCopy;
+  takeLineCopied(source, place);
+}
+
+// The first line of a nodelist states its check number; MAKENL.CTL's converted copy, read
+// without a display name, does not, whatever its first line ends with.
+[[gnu::noinline]] void takeFirstLine(NodelistReader& reader) {
+  reader.firstLineCheckNumber = statedCheckNumber(lineInHand(reader));
+  if (!reader.displayName.empty()) reader.checkNumber = reader.firstLineCheckNumber;
 }
 
 bool beginsWith(std::string_view line, std::string_view key) {
@@ -123,6 +147,12 @@ void readLine(LineSource& source, std::string& line, Place place) {
   line.clear();
   if (!fill(source, place)) fatalFileError(errors::UnexpectedEnd, place, source.file.name);
   readRestOfLine(source, &line, place);
+}
+
+bool skipLine(LineSource& source, Place place) {
+  if (!fill(source, place)) return false;
+  readRestOfLine(source, nullptr, place);
+  return true;
 }
 
 bool rereadLines(LineSource& source, Place place, const std::function<void(std::string_view, bool)>& take) {
@@ -151,13 +181,10 @@ NodelistReader openNodelistReader(const std::string& name, const std::string& di
   return reader;
 }
 
-void advance(NodelistReader& reader, Place place) {
+void advanceByReading(NodelistReader& reader, Place place) {
   takeLine(reader.source, place);
-  // A nodelist states its check number; MAKENL.CTL's converted copy, read without a display
-  // name, does not, whatever its first line ends with.
-  if (++reader.lineNumber == 1 && !reader.displayName.empty()) {
-    reader.checkNumber = statedCheckNumber(lineInHand(reader));
-  }
+  reader.source.split.lineNumber = ++reader.lineNumber;
+  if (reader.lineNumber == 1) takeFirstLine(reader);
 }
 
 void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::string_view otherKey,
@@ -176,7 +203,7 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
   const char second = otherKey.empty() ? first : otherKey[0];
   for (;;) {
     if (!fill(source, place)) {
-      source.held = {};
+      source.split.line = {};
       source.heldInBuffer = false;
       fatalFileError(errors::UnexpectedEnd, place, source.file.name);
     }
@@ -191,7 +218,7 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
         if (wanted(std::string_view(lineStart, static_cast<std::size_t>(headEnd - lineStart)))) {
           source.position = static_cast<std::size_t>(lineStart - data);
           takeLine(source, place);
-          ++reader.lineNumber;
+          source.split.lineNumber = ++reader.lineNumber;
           return;
         }
       }
@@ -209,14 +236,14 @@ void advanceToLineBeginning(NodelistReader& reader, std::string_view key, std::s
     // The line that runs past the buffer (or too near its end to compare there): its first
     // bytes are read as far as the comparison needs, the rest only when it is the one.
     source.position = static_cast<std::size_t>(lineStart - data);
-    source.held = {};
+    source.split.line = {};
     source.heldInBuffer = false;
     source.heldCopy.clear();
     readLineHead(source, source.heldCopy, longest, place);
     bool found = wanted(source.heldCopy);
     readRestOfLine(source, found ? &source.heldCopy : nullptr, place);
-    source.held = source.heldCopy;
     ++reader.lineNumber;
+    source.split = splitEntry(source.heldCopy, reader.lineNumber);
     if (found) return;
   }
 }

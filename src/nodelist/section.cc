@@ -1,7 +1,6 @@
 #include "nodelist/section.h"
 
 #include "base/fatal_error.h"
-#include "base/upper_case.h"
 #include "nodelist/list_ending.h"
 #include "nodelist/source_kind.h"
 #include "platform/error_numbers.h"
@@ -22,8 +21,10 @@ void advanceToKey(NodelistReader& reader, const std::string& key, const std::str
     stop.sought = key;
     if (stop.number == errors::UnexpectedEnd) {
       stop.cause = Cause::NoSuchLine;
-      stop.sourceKind = sourceKindOf(reader.source.file.name);
-      stop.ending = lookAtListEnding(reader.source.file.name);
+      // The reader has read the file to its end: what it saw tells what the file is and how
+      // it ends.
+      stop.sourceKind = sourceKindOfHead(reader.source.firstBytes);
+      stop.ending = listEndingOf(reader);
     }
     throw;
   }
@@ -32,13 +33,6 @@ void advanceToKey(NodelistReader& reader, const std::string& key, const std::str
 // A note (";S") or a nodelist compiler's error line (";E"): anything that begins with ";" but
 // the bare ";" that ends a section.
 bool isCommentLine(std::string_view line) { return line.size() > 1 && line[0] == ';'; }
-
-// A line whose first four characters, upper-cased, are HOST, ZONE or REGI.
-bool beginsAnotherNet(std::string_view line) {
-  if (line.size() < 4) return false;
-  std::string head = upperCase(std::string(line.substr(0, 4)));
-  return head == "HOST" || head == "ZONE" || head == "REGI";
-}
 
 }  // namespace
 
@@ -120,11 +114,7 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   }
 }
 
-bool atSectionEnd(const NodelistReader& reader) {
-  return reader.endedAtFileEnd || reader.endedBeforeNextNet || lineInHand(reader) == ";";
-}
-
-void advanceInSection(NodelistReader& reader, Place place) {
+void advanceInSectionLineByLine(NodelistReader& reader, Place place) {
   // Nodelists carry notes (";S") and a compiler's error lines (";E") inside nets: neither is a
   // node, and only the bare ";" ends the section -- or the end of the list. The last net of a
   // list is closed by comment lines and a Ctrl-Z, never by a ";"; a file that ends right after
@@ -143,5 +133,5 @@ void advanceInSection(NodelistReader& reader, Place place) {
     }
     advance(reader, place);
   } while (isCommentLine(lineInHand(reader)));
-  if (reader.endsBeforeNextNet && beginsAnotherNet(lineInHand(reader))) reader.endedBeforeNextNet = true;
+  if (reader.endsBeforeNextNet && beginsAnotherNet(entryInHand(reader))) reader.endedBeforeNextNet = true;
 }

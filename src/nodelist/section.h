@@ -23,11 +23,28 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
 
 // True when the line in hand is exactly ";", or the section ended at the end of the file or
 // before another net.
-bool atSectionEnd(const NodelistReader& reader);
+inline bool atSectionEnd(const NodelistReader& reader) {
+  const std::string_view line = lineInHand(reader);
+  return reader.endedAtFileEnd || reader.endedBeforeNextNet || (line.size() == 1 && line[0] == ';');
+}
 
 // Moves on to the section's next line that is not a comment (a line that begins with ";" and
 // is more than ";"). At the end of the file (no byte left, or a Ctrl-Z next) the section ends
 // there when a Ctrl-Z is next or the line in hand is a comment; otherwise error 62.
-void advanceInSection(NodelistReader& reader, Place place);
+void advanceInSectionLineByLine(NodelistReader& reader, Place place);
+
+// The same: a next line at hand in the buffer that is no comment is taken here, the rest by
+// advanceInSectionLineByLine.
+inline void advanceInSection(NodelistReader& reader, Place place) {
+  if (reader.source.position < reader.source.dataEnd) {
+    advance(reader, place);
+    const EntrySplit& split = entryInHand(reader);
+    if (!(split.line.size() > 1 && split.line[0] == ';')) {
+      if (reader.endsBeforeNextNet && beginsAnotherNet(split)) reader.endedBeforeNextNet = true;
+      return;
+    }
+  }
+  advanceInSectionLineByLine(reader, place);
+}
 
 #endif  // NETDELT_NODELIST_SECTION_H_

@@ -1,15 +1,11 @@
 #include "nodelist/source_kind.h"
 
-#include <string_view>
-
 #include "base/file.h"
+#include "nodelist/nodelist_reader.h"
 
-SourceKind sourceKindOf(const std::string& name) {
-  // The longest mark, LHA's, ends at the fifth byte.
-  constexpr std::size_t kHeadSize = 8;
-  std::string head = readFileHead(name, kHeadSize);
-  auto startsWith = [&head](std::string_view magic, std::size_t at = 0) {
-    return head.size() >= at + magic.size() && std::string_view(head).substr(at, magic.size()) == magic;
+SourceKind sourceKindOfHead(std::string_view head) {
+  auto startsWith = [head](std::string_view magic, std::size_t at = 0) {
+    return head.size() >= at + magic.size() && head.substr(at, magic.size()) == magic;
   };
   if (startsWith("PK\x03\x04")) return SourceKind::Zip;
   if (startsWith("Rar!")) return SourceKind::Rar;
@@ -20,4 +16,9 @@ SourceKind sourceKindOf(const std::string& name) {
   // ARC's header byte, then a method from 1 to 20.
   if (head.size() > 1 && head[0] == 0x1a && head[1] >= 1 && head[1] <= 20) return SourceKind::Arc;
   return SourceKind::Text;
+}
+
+SourceKind sourceKindOf(const std::string& name) {
+  // The longest mark, LHA's, ends at the fifth byte: the bytes a line source keeps hold it.
+  return sourceKindOfHead(readFileHead(name, kFirstBytesKept));
 }

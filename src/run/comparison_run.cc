@@ -31,9 +31,8 @@ struct Comparison {
 // One entry line of the section. The head is taken first and the names only after the node's
 // record has been found and its status change reported: a line whose names are missing stops
 // the run with that report line already written, as it always has.
-void compareEntry(Comparison& comparison, std::string_view line, std::int64_t lineNumber, bool slack) {
+void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
   const std::string& net = comparison.settings.net;
-  EntrySplit split = splitEntry(line, lineNumber);
   EntryHead head = entryHead(split);
   // The index holds 16-bit numbers; the stop names the line.
   if (!isIndexedNumber(head.nodeNumber)) {
@@ -169,9 +168,9 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
 
   while (!atSectionEnd(reader)) {
     try {
-      compareEntry(comparison, lineInHand(reader), reader.lineNumber, lineHasSlack(reader));
+      compareEntry(comparison, entryInHand(reader), lineHasSlack(reader));
     } catch (FatalError& stop) {
-      noteEndingAtEntry(stop, reader.source.file.name);
+      noteEndingAtEntry(stop, reader);
       throw;
     }
     advanceInSection(reader, Place::RunComparison);

@@ -22,7 +22,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
   // records are never moved as they grow.
   reserveRecords(records, static_cast<std::size_t>(MaxRecords));
   while (!atSectionEnd(reader)) {
-    EntrySplit split = splitEntry(lineInHand(reader), reader.lineNumber);
+    const EntrySplit& split = entryInHand(reader);
     EntryHead head;
     EntryNames names;
     try {
@@ -34,7 +34,7 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
       }
       names = entryNames(split);
     } catch (FatalError& stop) {
-      noteEndingAtEntry(stop, reader.source.file.name);
+      noteEndingAtEntry(stop, reader);
       throw;
     }
     refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);

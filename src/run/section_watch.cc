@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "base/upper_case.h"
 #include "nodelist/check_number.h"
 #include "run/error_explanation.h"
 #include "run/warnings.h"
@@ -23,11 +22,8 @@ void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader) {
        "'s of " + netText(watch.settings) + ": its nodes are read as net " + watch.settings.net + "'s");
 }
 
-namespace {
-
-// The warning for the section's line in hand, which begins with HOST, ZONE or REGI. Kept apart
-// from the look at every line, which then costs a few instructions.
-[[gnu::cold, gnu::noinline]] void warnOfStrayLine(SectionWatch& watch, const NodelistReader& reader) {
+[[gnu::cold]] void watchStrayLine(SectionWatch& watch, const NodelistReader& reader) {
+  if (watch.strayLineSeen || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
   std::string_view line = lineInHand(reader);
   watch.strayLineSeen = true;
   const std::string& net = watch.settings.net;
@@ -36,18 +32,6 @@ namespace {
                           : "line " + std::to_string(reader.lineNumber) + " of " + watch.sourceName;
   warn(where + ", inside net " + netText(watch.settings) + ", begins another net or region (" + quotedLine(line) +
        "): no \";\" line ends net " + net + " before it, so its nodes are read as net " + net + "'s");
-}
-
-}  // namespace
-
-void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
-  std::string_view line = lineInHand(reader);
-  if (watch.strayLineSeen || line.size() < 4 || reader.endedAtFileEnd || reader.endedBeforeNextNet) return;
-  // Four bytes compared at once: this runs for every line of the section.
-  const std::uint32_t word = foldedFourBytes(line.data());
-  if (word == fourBytes("host") || word == fourBytes("zone") || word == fourBytes("regi")) {
-    warnOfStrayLine(watch, reader);
-  }
 }
 
 void finishSection(const SectionWatch& watch, NodelistReader& reader) {

@@ -18,9 +18,15 @@ struct SectionWatch {
 // MAKENL mode: warns when the Host line in hand is another net's than the command line's.
 void checkMakenlHost(const SectionWatch& watch, const NodelistReader& reader);
 
+// The look at a line of the section that begins another net, zone or region.
+void watchStrayLine(SectionWatch& watch, const NodelistReader& reader);
+
 // Looks at the section's line in hand (after its Host line): a line that begins another net,
-// zone or region means no ";" closed the net before it.
-void watchSectionLine(SectionWatch& watch, const NodelistReader& reader);
+// zone or region means no ";" closed the net before it. The line's first four bytes were
+// folded as it was read: this runs for every line of the section.
+inline void watchSectionLine(SectionWatch& watch, const NodelistReader& reader) {
+  if (beginsAnotherNet(entryInHand(reader))) watchStrayLine(watch, reader);
+}
 
 // After the section's last line, with the source still open: warns when the nodelist's lines do
 // not give the check number its first line states (checkNumberMismatch).
