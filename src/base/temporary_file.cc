@@ -71,11 +71,11 @@ File createTemporaryFile(const std::string& name, Place place, std::uint32_t per
   if (result == errors::AccessDenied) {
     const bool refused = platform::lastFailureWasPermission();
     platform::PathKind found = platform::pathKind(name);
-    const bool vanished = found == platform::PathKind::Missing && !refused;
-    if ((found == platform::PathKind::Regular || vanished) && foundFilesAreInUse()) {
+    const bool missing = found == platform::PathKind::Missing;
+    if ((found == platform::PathKind::Regular || (missing && !refused)) && foundFilesAreInUse()) {
       refuseFileOfAnotherRun(name, place);
     }
-    if (!vanished) refuseNoPlainFile(name, place);
+    if (!missing) refuseNoPlainFile(name, place);
   }
   if (result != 0) fatalFileError(result, place, name);
   file.name = name;
