@@ -145,17 +145,6 @@ std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& dir
   return entries;
 }
 
-std::string readFileHead(const std::string& name, std::size_t size) {
-  platform::FileHandle file;
-  if (platform::openFile(name, platform::OpenMode::Read, file) != 0) return "";
-  std::string head(size, '\0');
-  std::size_t got = 0;
-  if (platform::readAt(file, 0, head.data(), head.size(), got) != 0) got = 0;
-  platform::closeFile(file);
-  head.resize(got);
-  return head;
-}
-
 bool readFileHeadIfReadable(const std::string& name, std::size_t size, std::string& head) {
   head.clear();
   platform::FileHandle file;

@@ -107,12 +107,8 @@ void syncDirectoryOrStop(const std::string& name, Place place);
 std::vector<platform::DirectoryEntry> listDirectoryOrStop(const std::string& directory, const std::string& shownName,
                                                           Place place);
 
-// Up to `size` bytes from the start of the file `name`; empty when it cannot be read. For
-// looking at what a file is, where failing to look changes nothing.
-std::string readFileHead(const std::string& name, std::size_t size);
-
-// The same, telling a file that cannot be opened or read (false) from one that is short or
-// empty: `head` then holds what the file has, up to `size` bytes.
+// Up to `size` bytes from the start of the file `name`, for looking at what a file is: false
+// when it cannot be opened or read, else `head` holds what the file has, up to `size` bytes.
 bool readFileHeadIfReadable(const std::string& name, std::size_t size, std::string& head);
 
 // The time the contents of the file `name` leads to last changed, links followed; false when

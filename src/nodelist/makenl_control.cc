@@ -6,6 +6,7 @@
 #include "base/temporary_file.h"
 #include "nodelist/file_search.h"
 #include "nodelist/nodelist_reader.h"
+#include "nodelist/source_kind.h"
 
 std::string findMakenlControl() { return findFirstFile("makenl.ctl"); }
 
@@ -25,6 +26,7 @@ ConvertedControl convertMakenlControl(const std::string& found, TemporaryName& m
     writeTextLine(copy, line, place);
   }
   writeTextLine(copy, ";", place);
+  identities.kind = sourceKindOfHead(control.firstBytes);
   closeLineSource(control, place);
   closeText(copy, place);
   return identities;

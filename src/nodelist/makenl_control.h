@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/fatal_error.h"
 #include "base/temporary_file.h"
 #include "platform/platform.h"
 
@@ -11,10 +12,12 @@
 // is none.
 std::string findMakenlControl();
 
-// The identities of the control file read and of the copy written.
+// The identities of the control file read and of the copy written, and what the control file's
+// first bytes say it is (an archive taken for MAKENL.CTL is named as one when no net is found).
 struct ConvertedControl {
   platform::FileIdentity control;
   platform::FileIdentity copy;
+  SourceKind kind = SourceKind::Text;
 };
 
 // Copies the control file `name`, less its empty lines and the lines that begin with ";", into

@@ -1,7 +1,9 @@
 #include "nodelist/source_kind.h"
 
-#include "base/file.h"
 #include "nodelist/nodelist_reader.h"
+
+// The longest mark, LHA's, ends at the fifth byte: the bytes a line source keeps hold it.
+static_assert(kFirstBytesKept >= 5);
 
 SourceKind sourceKindOfHead(std::string_view head) {
   auto startsWith = [head](std::string_view magic, std::size_t at = 0) {
@@ -16,9 +18,4 @@ SourceKind sourceKindOfHead(std::string_view head) {
   // ARC's header byte, then a method from 1 to 20.
   if (head.size() > 1 && head[0] == 0x1a && head[1] >= 1 && head[1] <= 20) return SourceKind::Arc;
   return SourceKind::Text;
-}
-
-SourceKind sourceKindOf(const std::string& name) {
-  // The longest mark, LHA's, ends at the fifth byte: the bytes a line source keeps hold it.
-  return sourceKindOfHead(readFileHead(name, kFirstBytesKept));
 }

@@ -135,6 +135,7 @@ void openSource(const ArgumentList& arguments, Run& run) {
   RunFiles& files = *run.files;
   RunSettings& settings = facts.settings;
   NodelistReader& reader = files.reader;
+  SourceKind controlKind = SourceKind::Text;
   if (settings.makenlMode) {
     printLine("Processing MAKENL.CTL . . .");
     std::string control = findMakenlControl();
@@ -147,6 +148,7 @@ void openSource(const ArgumentList& arguments, Run& run) {
     facts.sourceName = control;
     ConvertedControl converted = convertMakenlControl(control, run.makenlCopy);
     files.inUse.identities.push_back(converted.control);
+    controlKind = converted.kind;
     takeZoneAndNet(arguments, settings);
     reader = openNodelistReader(kTemporaryFileName, "");
     // The copy is read again by its name: it must be the file just written.
@@ -166,7 +168,7 @@ void openSource(const ArgumentList& arguments, Run& run) {
       seekMakenlHost(reader, settings.net);
     } catch (FatalError& stop) {
       // The reader reads the converted copy; what the user gave is the control file.
-      if (stop.cause == Cause::NoSuchLine) stop.sourceKind = sourceKindOf(facts.sourceName);
+      if (stop.cause == Cause::NoSuchLine) stop.sourceKind = controlKind;
       throw;
     }
   } else {
