@@ -27,6 +27,15 @@ int createMeetsAVanishingCopy(const char* path, int flags, mode_t mode) {
   return platform::kSystemCalls.open(path, flags, mode);
 }
 
+// An exclusive create refused for want of permission: nothing is under the name.
+int createIsRefused(const char* path, int flags, mode_t mode) {
+  if ((flags & O_EXCL) != 0 && std::strstr(path, "netdelt.$$o") != nullptr) {
+    errno = EACCES;
+    return -1;
+  }
+  return platform::kSystemCalls.open(path, flags, mode);
+}
+
 int stopNumberOfCreate(const std::string& name) {
   try {
     File file = createTemporaryFile(name, Place::OpenReport);
@@ -44,9 +53,13 @@ TEST(TemporaryFile, ACopyGoneAgainAfterTheCreateIsAnotherRunsWhereFoundFilesAre)
   const int withLocks = stopNumberOfCreate(name);
   treatTemporaryFilesFoundAsInUse();
   const int withoutLocks = stopNumberOfCreate(name);
+  // A refused permission is no other run's copy in either kind of directory.
+  platform::systemCalls.open = createIsRefused;
+  const int refusedWithoutLocks = stopNumberOfCreate(name);
   platform::systemCalls = platform::kSystemCalls;
   EXPECT_EQ(withLocks, errors::AccessDenied);
   EXPECT_EQ(withoutLocks, errors::FileInUse);
+  EXPECT_EQ(refusedWithoutLocks, errors::AccessDenied);
 }
 
 }  // namespace
