@@ -31,6 +31,15 @@ using TextField = std::array<char, TextFieldWidth>;
 // The status byte.
 enum class NodeStatus : std::uint8_t { Listed = 0, Down = 2, Removed = 255 };
 
+// True for the status bytes this program writes (Listed, Down, and Removed, which a run stopped
+// between the sweep and the compaction leaves): any other byte means the file is not a data file
+// at all (a report, a nodelist named by mistake), and writing over it would destroy it.
+inline bool isOwnStatus(unsigned char status) {
+  return status == static_cast<unsigned char>(NodeStatus::Listed) ||
+         status == static_cast<unsigned char>(NodeStatus::Down) ||
+         status == static_cast<unsigned char>(NodeStatus::Removed);
+}
+
 // One node. On disk: status (1 byte), node number (signed 16-bit, little-endian), sysop (36
 // bytes), town (36 bytes), with no padding.
 struct NodeRecord {

@@ -74,6 +74,13 @@ void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
   auto fits = [slack](std::string_view text, std::string_view name) {
     return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
   };
+  // Most lines name the node as its record does: the town, the comma and the sysop of the line
+  // are compared with the record's in one go, and only where they differ name by name.
+  const std::string_view joined(names.town.data(), names.town.size() + 1 + names.sysop.size());
+  if (slack && namesFitJoined(records, stored, joined)) {
+    markHandled(comparison.index, *found);
+    return;
+  }
   if (!fits(names.sysop, sysopOf(records, *found))) {
     std::size_t length = 0;
     TextField sysop = fitMeasuredName(names.sysop, slack, length);
