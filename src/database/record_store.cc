@@ -24,10 +24,14 @@ inline void placeFileNames(const unsigned char* bytes, char* into, std::size_t& 
   const __m128i blanks = _mm_set1_epi8(' ');
   auto load = [bytes](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)); };
   auto named = [&blanks](__m128i a, __m128i b, __m128i c) {
-    auto bits = [&blanks](__m128i v) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) ^ 0xFFFFu);
+    auto blank = [&blanks](__m128i v) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))));
     };
-    return static_cast<std::size_t>(std::bit_width(bits(a) | bits(b) << 16 | bits(c) << 20));
+    // The blanks' bits, where the overlapping loads agree, then the others within the field;
+    // one more bit below them, so that the highest is found without a test for none.
+    constexpr std::uint64_t kField = (std::uint64_t{1} << TextFieldWidth) - 1;
+    const std::uint64_t kept = ~(blank(a) | blank(b) << 16 | blank(c) << 20) & kField;
+    return static_cast<std::size_t>(63 - std::countl_zero(kept << 1 | 1));
   };
   auto store = [](char* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
   const __m128i s0 = load(3), s1 = load(19), s2 = load(23);
@@ -138,6 +142,12 @@ void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumb
 std::size_t appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
   prepareRecords(store, count);
   prepareNames(store, count);
+  // The records are written through a pointer of their own, which the names' stores cannot be
+  // taken to change; those not taken are dropped at the end.
+  std::vector<StoredRecord>& records = store.records;
+  const std::size_t before = records.size();
+  records.resize(before + count);
+  StoredRecord* into = records.data() + before;
   char* const start = store.names.get();
   char* names = start + store.namesUsed;
   std::size_t appended = 0;
@@ -146,15 +156,15 @@ std::size_t appendFileRecords(RecordStore& store, const unsigned char* bytes, st
     if (!isOwnStatus(status)) break;
     std::size_t sysopLength = 0, townLength = 0;
     placeFileNames(bytes, names, sysopLength, townLength);
-    StoredRecord stored;
+    StoredRecord& stored = into[appended];
     stored.status = status;
     stored.nodeNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | bytes[2] << 8));
     stored.namesAt = static_cast<std::uint32_t>(names - start);
     stored.sysopLength = static_cast<std::uint8_t>(sysopLength);
     stored.townLength = static_cast<std::uint8_t>(townLength);
     names += townLength + 1 + sysopLength;
-    store.records.push_back(stored);
   }
+  if (appended < count) records.resize(before + appended);
   store.namesUsed = static_cast<std::size_t>(names - start);
   return appended;
 }

@@ -1,5 +1,7 @@
 #include "run/comparison_run.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -102,6 +104,13 @@ void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   const std::vector<std::uint8_t>& handled = comparison.index.handled;
   for (std::size_t record = 0; record < handled.size(); ++record) {
+    // Most records are handled: eight flags passed over at a time.
+    std::uint64_t eight = 0;
+    constexpr std::uint64_t kEightHandled = 0x0101010101010101ull;
+    while (record + 8 <= handled.size() && (std::memcpy(&eight, handled.data() + record, 8), eight == kEightHandled)) {
+      record += 8;
+    }
+    if (record == handled.size()) break;
     if (handled[record]) continue;
     StoredRecord& stored = comparison.records.records[record];
     if (stored.status != removed) {
