@@ -169,21 +169,20 @@ std::size_t appendFileRecords(RecordStore& store, const unsigned char* bytes, st
   return appended;
 }
 
-void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const TextField& sysop,
-                  std::size_t sysopLength, const TextField& town, std::size_t townLength) {
-  // Pages are asked for only when the room that has them runs out.
+void appendFittedRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, std::string_view town,
+                        std::string_view sysop, bool slack) {
   if (store.records.size() + 1 > store.preparedRecords) prepareRecords(store, 1);
   if (store.namesUsed + kNamesRoom > store.preparedNames) prepareNames(store, 1);
+  char* at = store.names.get() + store.namesUsed;
+  const std::size_t townLength = fitNameInto(town, slack, at);
+  at[townLength] = ',';
+  const std::size_t sysopLength = fitNameInto(sysop, slack, at + townLength + 1);
   StoredRecord stored;
   stored.status = status;
   stored.nodeNumber = nodeNumber;
   stored.namesAt = static_cast<std::uint32_t>(store.namesUsed);
   stored.sysopLength = static_cast<std::uint8_t>(sysopLength);
   stored.townLength = static_cast<std::uint8_t>(townLength);
-  char* at = store.names.get() + store.namesUsed;
-  std::memcpy(at, town.data(), TextFieldWidth);
-  at[townLength] = ',';
-  std::memcpy(at + townLength + 1, sysop.data(), TextFieldWidth);
   store.namesUsed += townLength + 1 + sysopLength;
   store.records.push_back(stored);
 }

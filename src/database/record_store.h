@@ -51,12 +51,14 @@ void reserveRecords(RecordStore& store, std::size_t count);
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town);
 void appendRecord(RecordStore& store, const NodeRecord& record);
-// The same where the names' lengths in their fields are known (fieldView's sizes).
-void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const TextField& sysop,
-                  std::size_t sysopLength, const TextField& town, std::size_t townLength);
 
 // Room in RecordStore::names for one record's names: both fields and the comma between them.
 inline constexpr std::size_t kNamesRoom = 2 * TextFieldWidth + 1;
+
+// The same where the names are a nodelist line's town and sysop, fitted (fitName) where the store
+// keeps them: `slack` says the 36 bytes from the start of each may be read.
+void appendFittedRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, std::string_view town,
+                        std::string_view sysop, bool slack);
 
 // Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them, up to
 // the first whose status byte is not a NodeStatus value: how many were appended (`count` when

@@ -46,11 +46,8 @@ void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
   if (!found) {
     // A new node starts Listed even when its line says DOWN.
     EntryNames names = entryNames(split);
-    std::size_t townLength = 0, sysopLength = 0;
-    const TextField town = fitMeasuredName(names.town, slack, townLength);
-    const TextField sysop = fitMeasuredName(names.sysop, slack, sysopLength);
-    appendRecord(comparison.records, static_cast<std::uint8_t>(NodeStatus::Listed), storedNodeNumber(head.nodeNumber),
-                 sysop, sysopLength, town, townLength);
+    appendFittedRecord(comparison.records, static_cast<std::uint8_t>(NodeStatus::Listed),
+                       storedNodeNumber(head.nodeNumber), names.town, names.sysop, slack);
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,
