@@ -85,6 +85,10 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
         EXPECT_EQ(fitMeasuredName(std::string_view(padded.data(), named.size()), readPast, length), field)
             << "text \"" << named << "\"";
         EXPECT_EQ(length, name.size()) << "text \"" << named << "\"";
+        // Fitted where a store keeps it: the name, whatever follows it.
+        char into[TextFieldWidth];
+        EXPECT_EQ(fitNameInto(std::string_view(padded.data(), named.size()), readPast, into), name.size());
+        EXPECT_EQ(std::string(into, name.size()), name) << "text \"" << named << "\"";
       }
     }
     EXPECT_EQ(nameLength(field), name.size()) << "text \"" << named << "\"";

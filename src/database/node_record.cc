@@ -84,6 +84,22 @@ TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length
 }
 
 std::size_t fitNameInto(std::string_view text, bool slack, char* into) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // Most names end in a byte that is neither a blank nor an underscore, within the field: their
+  // 36 bytes from the text, underscores made blanks, with no look at where the name ends.
+  const std::size_t length = std::min(text.size(), TextFieldWidth);
+  if (slack && length > 0 && text[length - 1] != '_' && text[length - 1] != ' ') {
+    auto put = [&](std::size_t at) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_set1_epi8('_' ^ ' ')));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), bytes);
+    };
+    put(0);
+    put(16);
+    put(20);
+    return length;
+  }
+#endif
   if (slack) return fitNameWithSlackAt(text, into);
   const TextField field = fitName(text);
   std::memcpy(into, field.data(), TextFieldWidth);

@@ -75,8 +75,9 @@ TextField fitName(std::string_view text);
 // at a time when `slack` says the 36 bytes from the start of `text` may be read.
 TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length);
 
-// fitName(text) written as the 36 bytes at `into`, and the length of its name (nameLength's):
-// many bytes at a time when `slack` says the 36 bytes from the start of `text` may be read.
+// The name of fitName(text) written at `into`, and its length (nameLength's): 36 bytes are
+// written, those after the name of no account. Many bytes at a time when `slack` says the 36
+// bytes from the start of `text` may be read.
 std::size_t fitNameInto(std::string_view text, bool slack, char* into);
 
 // The length of the name in the field: fieldView(field).size(), found many bytes at a time.

@@ -30,9 +30,9 @@ struct StoredRecord {
 struct RecordStore {
   std::vector<StoredRecord> records;
   // The names of every record, one after another (town, comma, sysop); a changed name is put
-  // after the rest with its record's other name. Each name is copied as the 36 bytes of its
-  // field and what follows it begins after its own length, so the room ends with a field's
-  // width to spare.
+  // after the rest with its record's other name. Each name is copied in 36 bytes (its field's,
+  // or a line's with underscores made blanks) and what follows it begins after its own length,
+  // so the room ends with a field's width to spare. The bytes after a name are of no account.
   std::unique_ptr<char[]> names;
   std::size_t namesUsed = 0;
   std::size_t namesRoom = 0;
