@@ -34,13 +34,14 @@ inline void placeFileNames(const unsigned char* bytes, char* into, std::size_t& 
     return static_cast<std::size_t>(63 - std::countl_zero(kept << 1 | 1));
   };
   auto store = [](char* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
-  const __m128i s0 = load(3), s1 = load(19), s2 = load(23);
+  // The town's copy first: its loads are then free for the measuring.
   const __m128i t0 = load(39), t1 = load(55), t2 = load(59);
-  sysop = named(s0, s1, s2);
-  town = named(t0, t1, t2);
   store(into, t0);
   store(into + 16, t1);
   store(into + 20, t2);
+  town = named(t0, t1, t2);
+  const __m128i s0 = load(3), s1 = load(19), s2 = load(23);
+  sysop = named(s0, s1, s2);
   char* const after = into + town;
   *after = ',';
   store(after + 1, s0);

@@ -48,16 +48,14 @@ template <std::size_t N>
   const std::size_t room = net.size() + kRecordLineRoom + more;
   if (out.capacity - out.used < room) growTextBuffer(out, room);
   char* at = out.buffer.get() + out.used;
-  if (report.netPrefixLength == 0 && net.size() < report.netPrefix.size()) {
+  if (report.netPrefixLength != net.size() + 1) {
+    if (report.netPrefixLength != 0 || net.size() >= report.netPrefix.size()) return putWords(put(at, net), "/");
     std::memcpy(report.netPrefix.data(), net.data(), net.size());
     report.netPrefix[net.size()] = '/';
     report.netPrefixLength = net.size() + 1;
   }
-  if (report.netPrefixLength == net.size() + 1) {
-    std::memcpy(at, report.netPrefix.data(), sizeof report.netPrefix);
-    return at + report.netPrefixLength;
-  }
-  return putWords(put(at, net), "/");
+  std::memcpy(at, report.netPrefix.data(), sizeof report.netPrefix);
+  return at + report.netPrefixLength;
 }
 
 // "net/number " with the number as the record holds it.
