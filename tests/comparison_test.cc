@@ -141,6 +141,41 @@ TEST(ComparisonEndToEnd, ComparesNamesAsAllThirtySixBytes) {
                               recordBytes(NodeStatus::Listed, 4, "Fay Long", std::string(36, 'T')));
 }
 
+// A line's town and sysop are compared with the record's together first: where that is not
+// exact (the comma elsewhere, a stored underscore or comma, blanks or underscores after a name,
+// a name past the field) the names are compared one by one, as a line read alone would be.
+TEST(ComparisonEndToEnd, ComparesTheTwoNamesTogetherOnlyWhereThatIsExact) {
+  struct Row {
+    const char* what;
+    std::string sysop, town;  // the record's
+    std::string names;        // the line's town and sysop
+    std::vector<std::string> report;
+  };
+  const std::string s36(36, 'S'), t36(36, 'T');
+  const std::vector<Row> rows = {
+      {"the same", "Bo Ray", "Glen", "Glen,Bo_Ray", {}},
+      {"the comma elsewhere", "Bo Ray", "Glen", "Glen_Bo,Ray",
+       {"123/4 Ray, Glen sysop name has changed from Bo Ray",
+        "123/4 Ray town has changed from Glen to Glen Bo" + std::string(29, ' ')}},
+      {"a stored underscore", "Bo_Ray", "Glen", "Glen,Bo_Ray", {"123/4 Bo Ray, Glen sysop name has changed from Bo_Ray"}},
+      {"a stored comma", "Bo", "Mill,brook", "Mill,brook",
+       {"123/4 brook, Mill,brook sysop name has changed from Bo",
+        "123/4 brook town has changed from Mill,brook to Mill" + std::string(32, ' ')}},
+      {"underscores after the names", "Bo Ray", "Glen", "Glen_,Bo_Ray__", {}},
+      {"both names the field's whole width", s36, t36, t36 + "," + s36, {}},
+      {"names past the field", s36, t36, t36 + "TT," + s36 + "S", {}},
+      {"no names", "", "", ",", {}},
+      {"the last byte differs", "Bo Rax", "Glen", "Glen,Bo_Ray", {"123/4 Bo Ray, Glen sysop name has changed from Bo Rax"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string data = kHostRecord + recordBytes(NodeStatus::Listed, 4, row.sysop, row.town);
+    Outcome outcome = compare(data, {kHost, ",4,x," + row.names + ",1-555-0104,9600,CM"});
+    EXPECT_EQ(outcome.report,
+              kHeader + (row.report.empty() ? crlf({"There have been no changes to Net 123"}) : crlf(row.report)));
+  }
+}
+
 TEST(ComparisonEndToEnd, DownAndSysopChangeInOneLineAreBothWritten) {
   std::string data = kHostRecord + recordBytes(NodeStatus::Listed, 6, "Fay Old", "Glen");
   Outcome outcome = compare(data, {kHost, "Down,6,x,Glen,Fay_New,"});

@@ -85,6 +85,10 @@ TEST(NodeRecord, FitsNameAgreesWithFittingTheName) {
         EXPECT_EQ(fitMeasuredName(std::string_view(padded.data(), named.size()), readPast, length), field)
             << "text \"" << named << "\"";
         EXPECT_EQ(length, name.size()) << "text \"" << named << "\"";
+        // Fitted where a store keeps it: the name, whatever follows it.
+        char into[TextFieldWidth];
+        EXPECT_EQ(fitNameInto(std::string_view(padded.data(), named.size()), readPast, into), name.size());
+        EXPECT_EQ(std::string(into, name.size()), name) << "text \"" << named << "\"";
       }
     }
     EXPECT_EQ(nameLength(field), name.size()) << "text \"" << named << "\"";
@@ -204,6 +208,86 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
         << "record " << r;
     EXPECT_EQ(sysopOf(store, r), fieldView(model[r].sysop));
     EXPECT_EQ(townOf(store, r), fieldView(model[r].town));
+  }
+}
+
+// A line's town, comma and sysop compared with a record's in one go say "both fit" only where
+// the name by name tests say so, and say it for a line that writes the stored names as they are
+// (blanks as underscores or not). Stored names hold underscores and commas too, as another
+// program's data file may.
+TEST(RecordStore, NamesFitJoinedOnlyWhereEachNameFits) {
+  std::vector<std::string> texts = fieldTexts();
+  for (const char* comma : {",", "a,", ",a", "a,b", "Mill,brook"}) texts.push_back(comma);
+  RecordStore store;
+  reserveRecords(store, texts.size());
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    NodeRecord record;
+    record.sysop = fitField(texts[k]);
+    record.town = fitField(texts[(k * 7 + 3) % texts.size()]);
+    appendRecord(store, record);
+  }
+  auto joinedFits = [&store](std::size_t r, const std::string& town, const std::string& sysop) {
+    // The line's bytes, with the slack after them that a line in the read buffer has.
+    const std::string line = town + "," + sysop + std::string(64, '_');
+    return namesFitJoined(store, store.records[r], std::string_view(line.data(), town.size() + 1 + sysop.size()));
+  };
+  for (std::size_t r = 0; r < texts.size(); ++r) {
+    const std::string sysop(sysopOf(store, r)), town(townOf(store, r));
+    SCOPED_TRACE("record " + std::to_string(r) + ": \"" + town + "\", \"" + sysop + "\"");
+    auto underscored = [](std::string name) {
+      for (char& c : name) c = c == ' ' ? '_' : c;
+      return name;
+    };
+    // A line cannot write a stored name that holds a comma.
+    const bool commas = sysop.find(',') != std::string::npos || town.find(',') != std::string::npos;
+    const bool plain = !commas && sysop.find('_') == std::string::npos && town.find('_') == std::string::npos;
+    if (!commas) {
+      EXPECT_EQ(joinedFits(r, town, sysop), plain);
+      EXPECT_EQ(joinedFits(r, underscored(town), underscored(sysop)), plain);
+    }
+    for (std::size_t t = 0; t < texts.size(); t += 3) {
+      for (const std::string& other : {texts[t], texts[(t * 5 + 1) % texts.size()]}) {
+        if (other.find(',') != std::string::npos) continue;  // a line's field holds no comma
+        const std::string townText = t % 2 == 0 ? other : town;
+        const std::string sysopText = t % 2 == 0 ? sysop : other;
+        if (townText.find(',') != std::string::npos || sysopText.find(',') != std::string::npos) continue;
+        const bool fits = fitsName(townText, town) && fitsName(sysopText, sysop);
+        if (joinedFits(r, townText, sysopText)) {
+          EXPECT_TRUE(fits) << "\"" << townText << "\", \"" << sysopText << "\"";
+        }
+      }
+    }
+    // One byte changed anywhere in either name.
+    for (std::size_t at = 0; at < town.size() + 1 + sysop.size(); ++at) {
+      if (!plain || at == town.size()) continue;
+      std::string line = town + "," + sysop;
+      line[at] = line[at] == 'Q' ? 'R' : 'Q';
+      EXPECT_FALSE(joinedFits(r, line.substr(0, town.size()), line.substr(town.size() + 1))) << "at " << at;
+    }
+  }
+}
+
+// The data file's records are taken up to the first whose status byte this program never
+// writes, wherever it stands.
+TEST(RecordStore, TakesFileRecordsUpToAForeignStatus) {
+  for (std::size_t foreign : {0u, 1u, 5u, 9u}) {
+    std::string file;
+    for (std::size_t k = 0; k < 10; ++k) {
+      NodeRecord record;
+      record.status = static_cast<std::uint8_t>(k == foreign ? 1 : k % 3 == 0 ? 255 : k % 3 == 1 ? 2 : 0);
+      record.nodeNumber = static_cast<std::int16_t>(k);
+      record.sysop = fitField("Sysop " + std::to_string(k));
+      record.town = fitField("Town " + std::to_string(k));
+      file += modelBytes(record);
+    }
+    RecordStore store;
+    reserveRecords(store, 10);
+    EXPECT_EQ(appendFileRecords(store, reinterpret_cast<const unsigned char*>(file.data()), 10), foreign);
+    ASSERT_EQ(store.records.size(), foreign);
+    for (std::size_t k = 0; k < foreign; ++k) {
+      EXPECT_EQ(sysopOf(store, k), "Sysop " + std::to_string(k));
+      EXPECT_EQ(townOf(store, k), "Town " + std::to_string(k));
+    }
   }
 }
 

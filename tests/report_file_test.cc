@@ -138,4 +138,22 @@ TEST(ReportFile, EveryKindOfNodeLine) {
                   "123/-2 ,  has been deleted from nodelist"}));
 }
 
+// A record's number is written as the 16-bit number it is, in decimal: every one of them, the
+// places where a digit more begins and the lowest, -32768, included.
+TEST(ReportFile, WritesEveryRecordNumberInDecimal) {
+  ScratchDir dir;
+  ReportFile report = openReport(dir.file("report"));
+  NodeRecord record;
+  record.sysop = fitField("Bo");
+  record.town = fitField("Glen");
+  std::string expected;
+  for (int number = -32768; number <= 32767; ++number) {
+    record.nodeNumber = static_cast<std::int16_t>(number);
+    writeReportLine(report, ReportLineKind::NewNode, "123", record);
+    expected += "123/" + std::to_string(number) + " Bo, Glen is a new node.\r\n";
+  }
+  closeText(report.out, Place::FinishReport);
+  EXPECT_EQ(readBytes(dir.file("netdelt.$$o")), expected);
+}
+
 }  // namespace

@@ -40,15 +40,6 @@ DataFile openDataFile(const std::string& name, Place place) {
 
 namespace {
 
-// Only Listed, Down and Removed (left by a run stopped between the sweep and the compaction)
-// are ever written: any other byte means the file is not a data file at all (a report, a
-// nodelist named by mistake), and writing over it would destroy it.
-bool isOwnStatus(unsigned char status) {
-  return status == static_cast<unsigned char>(NodeStatus::Listed) ||
-         status == static_cast<unsigned char>(NodeStatus::Down) ||
-         status == static_cast<unsigned char>(NodeStatus::Removed);
-}
-
 void refuseForeignStatus(unsigned char status, std::int64_t number, const std::string& name, Place place) {
   if (isOwnStatus(status)) return;
   FatalError stop{errors::UnusableDataFile, place, name};
@@ -103,9 +94,8 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
     reserveRecords(records, static_cast<std::size_t>(recordCount(data) + MaxRecords));
   }
   const auto pieceSize = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, data.length));
-  // With a record's room for the one carried, and the 16 bytes after the last record that
-  // appendFileRecords reads.
-  constexpr std::size_t kSpare = RecordSize + 16;
+  // With a record's room for the one carried.
+  constexpr std::size_t kSpare = RecordSize;
   std::unique_ptr<unsigned char[]> piece(new unsigned char[pieceSize + kSpare]());
   std::size_t carried = 0;  // bytes of a record cut at the end of the last piece
   std::int64_t number = 0;
@@ -120,11 +110,14 @@ RecordStore readAllRecords(const DataFile& data, Place place) {
     // status check: records of node 0 and NUL names.
     if (allZero) allZero = std::all_of(into, into + size, [](unsigned char b) { return b == 0; });
     const std::size_t whole = (carried + size) / RecordSize;
-    for (std::size_t at = 0; at < whole * RecordSize; at += RecordSize) {
-      ++number;
-      if (!isOwnStatus(piece[at])) refuseForeignStatus(piece[at], number, data.name, place);
+    // The store takes the records up to the first of a foreign status, checked as they are
+    // taken.
+    const std::size_t checked = keep ? appendFileRecords(records, piece.get(), whole) : 0;
+    for (std::size_t at = checked * RecordSize; at < whole * RecordSize; at += RecordSize) {
+      const auto record = number + 1 + static_cast<std::int64_t>(at / RecordSize);
+      if (!isOwnStatus(piece[at])) refuseForeignStatus(piece[at], record, data.name, place);
     }
-    if (keep) appendFileRecords(records, piece.get(), whole);
+    number += static_cast<std::int64_t>(whole);
     carried = carried + size - whole * RecordSize;
     std::memmove(piece.get(), piece.get() + whole * RecordSize, carried);
   }

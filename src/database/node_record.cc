@@ -40,13 +40,14 @@ TextField fitName(std::string_view text) {
 
 namespace {
 
-[[gnu::always_inline]] inline TextField fitNameWithSlack(std::string_view text, std::size_t& length) {
+// fitName(text) written at `into` (36 bytes), the length of its name given: the 36 bytes from
+// the start of `text` may be read.
+[[gnu::always_inline]] inline std::size_t fitNameWithSlackAt(std::string_view text, char* into) {
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   // Sixteen bytes at a time: the text's bytes where they are neither past its end nor
   // underscores, blanks elsewhere; the bytes that are not blanks then as the bits of a mask, the
   // highest of which ends the name. Bytes 20 to 35 are the third sixteen, overlapping the second.
   static_assert(TextFieldWidth == 36);
-  TextField field;
   const __m128i textLength = _mm_set1_epi8(static_cast<char>(std::min(text.size(), TextFieldWidth)));
   const __m128i blanks = _mm_set1_epi8(' ');
   const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -55,17 +56,22 @@ namespace {
     const __m128i inside = _mm_cmpgt_epi8(textLength, _mm_add_epi8(places, _mm_set1_epi8(static_cast<char>(at))));
     const __m128i kept = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), inside);
     const __m128i fitted = _mm_or_si128(_mm_and_si128(kept, bytes), _mm_andnot_si128(kept, blanks));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(field.data() + at), fitted);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), fitted);
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(fitted, blanks))) ^ 0xFFFFu);
   };
   const std::uint64_t named = fit(0) | fit(16) << 16 | fit(20) << 20;
-  length = static_cast<std::size_t>(std::bit_width(named));
-  return field;
+  return static_cast<std::size_t>(std::bit_width(named));
 #else
-  TextField field = fitName(text);
-  length = fieldView(field).size();
-  return field;
+  const TextField field = fitName(text);
+  std::memcpy(into, field.data(), TextFieldWidth);
+  return fieldView(field).size();
 #endif
+}
+
+[[gnu::always_inline]] inline TextField fitNameWithSlack(std::string_view text, std::size_t& length) {
+  TextField field;
+  length = fitNameWithSlackAt(text, field.data());
+  return field;
 }
 
 }  // namespace
@@ -75,6 +81,29 @@ TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length
   TextField field = fitName(text);
   length = nameLength(field);
   return field;
+}
+
+std::size_t fitNameInto(std::string_view text, bool slack, char* into) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // Most names end in a byte that is neither a blank nor an underscore, within the field: their
+  // 36 bytes from the text, underscores made blanks, with no look at where the name ends.
+  const std::size_t length = std::min(text.size(), TextFieldWidth);
+  if (slack && length > 0 && text[length - 1] != '_' && text[length - 1] != ' ') {
+    auto put = [&](std::size_t at) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_set1_epi8('_' ^ ' ')));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), bytes);
+    };
+    put(0);
+    put(16);
+    put(20);
+    return length;
+  }
+#endif
+  if (slack) return fitNameWithSlackAt(text, into);
+  const TextField field = fitName(text);
+  std::memcpy(into, field.data(), TextFieldWidth);
+  return nameLength(field);
 }
 
 std::size_t nameLength(const TextField& field) {

@@ -31,6 +31,15 @@ using TextField = std::array<char, TextFieldWidth>;
 // The status byte.
 enum class NodeStatus : std::uint8_t { Listed = 0, Down = 2, Removed = 255 };
 
+// True for the status bytes this program writes (Listed, Down, and Removed, which a run stopped
+// between the sweep and the compaction leaves): any other byte means the file is not a data file
+// at all (a report, a nodelist named by mistake), and writing over it would destroy it.
+inline bool isOwnStatus(unsigned char status) {
+  return status == static_cast<unsigned char>(NodeStatus::Listed) ||
+         status == static_cast<unsigned char>(NodeStatus::Down) ||
+         status == static_cast<unsigned char>(NodeStatus::Removed);
+}
+
 // One node. On disk: status (1 byte), node number (signed 16-bit, little-endian), sysop (36
 // bytes), town (36 bytes), with no padding.
 struct NodeRecord {
@@ -65,6 +74,11 @@ TextField fitName(std::string_view text);
 // fitName(text), with the length of the name in the field (nameLength's) in `length`: many bytes
 // at a time when `slack` says the 36 bytes from the start of `text` may be read.
 TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length);
+
+// The name of fitName(text) written at `into`, and its length (nameLength's): 36 bytes are
+// written, those after the name of no account. Many bytes at a time when `slack` says the 36
+// bytes from the start of `text` may be read.
+std::size_t fitNameInto(std::string_view text, bool slack, char* into);
 
 // The length of the name in the field: fieldView(field).size(), found many bytes at a time.
 std::size_t nameLength(const TextField& field);

@@ -12,27 +12,49 @@
 
 namespace {
 
-// The lengths of the two names of the record at `bytes`, their trailing blanks left out, in
-// `sysop` and `town`. The 16 bytes after the record may be read.
-void measureNames(const unsigned char* bytes, std::size_t& sysop, std::size_t& town) {
+// Puts the names of the record at `bytes` at `into` as the store keeps them (town, comma,
+// sysop), writing up to a field's width past the sysop, and gives their lengths without the
+// trailing blanks.
+inline void placeFileNames(const unsigned char* bytes, char* into, std::size_t& sysop, std::size_t& town) {
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  // The bytes from the sysop's field on that are not blanks as the bits of a mask, sixteen at a
-  // time: bits 0 to 35 are the sysop's field, bits 36 to 71 the town's; the highest bit of each
-  // ends its name.
+  // Each field in three loads of sixteen bytes (the third overlapping the second), which both
+  // measure the name and are stored as its copy. The bytes that are not blanks are the bits of
+  // a mask; the highest ends the name.
   static_assert(TextFieldWidth == 36 && RecordSize == 75);
   const __m128i blanks = _mm_set1_epi8(' ');
-  auto blankBits = [&](std::size_t at) {
-    const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 3 + at));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(loaded, blanks))));
+  auto load = [bytes](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)); };
+  auto named = [&blanks](__m128i a, __m128i b, __m128i c) {
+    auto blank = [&blanks](__m128i v) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))));
+    };
+    // The blanks' bits, where the overlapping loads agree, then the others within the field;
+    // one more bit below them, so that the highest is found without a test for none.
+    constexpr std::uint64_t kField = (std::uint64_t{1} << TextFieldWidth) - 1;
+    const std::uint64_t kept = ~(blank(a) | blank(b) << 16 | blank(c) << 20) & kField;
+    return static_cast<std::size_t>(63 - std::countl_zero(kept << 1 | 1));
   };
-  const std::uint64_t low = ~(blankBits(0) | blankBits(16) << 16 | blankBits(32) << 32 | blankBits(48) << 48);
-  const std::uint64_t high = ~blankBits(64);
-  constexpr std::uint64_t kField = (std::uint64_t{1} << TextFieldWidth) - 1;
-  sysop = static_cast<std::size_t>(std::bit_width(low & kField));
-  town = static_cast<std::size_t>(std::bit_width((low >> 36 | high << 28) & kField));
+  auto store = [](char* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
+  // The town's copy first: its loads are then free for the measuring.
+  const __m128i t0 = load(39), t1 = load(55), t2 = load(59);
+  store(into, t0);
+  store(into + 16, t1);
+  store(into + 20, t2);
+  town = named(t0, t1, t2);
+  const __m128i s0 = load(3), s1 = load(19), s2 = load(23);
+  sysop = named(s0, s1, s2);
+  char* const after = into + town;
+  *after = ',';
+  store(after + 1, s0);
+  store(after + 17, s1);
+  store(after + 21, s2);
 #else
-  sysop = fieldView(reinterpret_cast<const char*>(bytes + 3)).size();
-  town = fieldView(reinterpret_cast<const char*>(bytes + 3 + TextFieldWidth)).size();
+  const char* sysopField = reinterpret_cast<const char*>(bytes + 3);
+  const char* townField = sysopField + TextFieldWidth;
+  sysop = fieldView(sysopField).size();
+  town = fieldView(townField).size();
+  std::memcpy(into, townField, TextFieldWidth);
+  into[town] = ',';
+  std::memcpy(into + town + 1, sysopField, TextFieldWidth);
 #endif
 }
 
@@ -60,12 +82,12 @@ void prepareRecords(RecordStore& store, std::size_t more) {
 
 // Makes room for the names of `count` more records, with their pages.
 void prepareNames(RecordStore& store, std::size_t count) {
-  const std::size_t needed = store.namesUsed + count * 2 * TextFieldWidth;
+  const std::size_t needed = store.namesUsed + count * kNamesRoom;
   if (needed > store.namesRoom) {
     // More changed names than the room was reserved for: the names move to twice the room.
     const std::size_t room = std::max(2 * store.namesRoom, needed);
     std::unique_ptr<char[]> moved(new char[room]);
-    // With the rest of the last name's field, which putField reads.
+    // With the rest of the last name's field, which namesFitJoined and encodeRecord read.
     const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
     if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
     store.names = std::move(moved);
@@ -89,9 +111,10 @@ void placeNames(RecordStore& store, StoredRecord& stored, const char* sysop, con
   stored.sysopLength = static_cast<std::uint8_t>(sysopName.size());
   stored.townLength = static_cast<std::uint8_t>(townName.size());
   char* at = store.names.get() + store.namesUsed;
-  std::memcpy(at, sysop, TextFieldWidth);
-  std::memcpy(at + sysopName.size(), town, TextFieldWidth);
-  store.namesUsed += sysopName.size() + townName.size();
+  std::memcpy(at, town, TextFieldWidth);
+  at[townName.size()] = ',';
+  std::memcpy(at + townName.size() + 1, sysop, TextFieldWidth);
+  store.namesUsed += townName.size() + 1 + sysopName.size();
 }
 
 }  // namespace
@@ -100,7 +123,7 @@ void reserveRecords(RecordStore& store, std::size_t count) {
   store.records.reserve(count);
   // Both whole fields of every record: the names are shorter, which leaves room for the names
   // a run changes. They move to larger room if ever it is not enough.
-  store.namesRoom = count * 2 * TextFieldWidth + 2 * TextFieldWidth;
+  store.namesRoom = count * kNamesRoom + kNamesRoom;
   store.names.reset(new char[store.namesRoom]);
   store.namesUsed = 0;
   store.preparedNames = 0;
@@ -117,46 +140,51 @@ void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumb
   store.records.push_back(stored);
 }
 
-void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
+std::size_t appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count) {
   prepareRecords(store, count);
   prepareNames(store, count);
-  // As placeNames, with the names measured sixteen bytes at a time.
+  // The records are written through a pointer of their own, which the names' stores cannot be
+  // taken to change; those not taken are dropped at the end.
+  std::vector<StoredRecord>& records = store.records;
+  const std::size_t before = records.size();
+  records.resize(before + count);
+  StoredRecord* into = records.data() + before;
   char* const start = store.names.get();
   char* names = start + store.namesUsed;
-  for (std::size_t k = 0; k < count; ++k, bytes += RecordSize) {
-    const char* sysop = reinterpret_cast<const char*>(bytes + 3);
-    const char* town = sysop + TextFieldWidth;
+  std::size_t appended = 0;
+  for (; appended < count; ++appended, bytes += RecordSize) {
+    const unsigned char status = bytes[0];
+    if (!isOwnStatus(status)) break;
     std::size_t sysopLength = 0, townLength = 0;
-    measureNames(bytes, sysopLength, townLength);
-    StoredRecord stored;
-    stored.status = bytes[0];
+    placeFileNames(bytes, names, sysopLength, townLength);
+    StoredRecord& stored = into[appended];
+    stored.status = status;
     stored.nodeNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | bytes[2] << 8));
     stored.namesAt = static_cast<std::uint32_t>(names - start);
     stored.sysopLength = static_cast<std::uint8_t>(sysopLength);
     stored.townLength = static_cast<std::uint8_t>(townLength);
-    std::memcpy(names, sysop, TextFieldWidth);
-    std::memcpy(names + sysopLength, town, TextFieldWidth);
-    names += sysopLength + townLength;
-    store.records.push_back(stored);
+    names += townLength + 1 + sysopLength;
   }
+  if (appended < count) records.resize(before + appended);
   store.namesUsed = static_cast<std::size_t>(names - start);
+  return appended;
 }
 
-void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const TextField& sysop,
-                  std::size_t sysopLength, const TextField& town, std::size_t townLength) {
-  // Pages are asked for only when the room that has them runs out.
+void appendFittedRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, std::string_view town,
+                        std::string_view sysop, bool slack) {
   if (store.records.size() + 1 > store.preparedRecords) prepareRecords(store, 1);
-  if (store.namesUsed + 2 * TextFieldWidth > store.preparedNames) prepareNames(store, 1);
+  if (store.namesUsed + kNamesRoom > store.preparedNames) prepareNames(store, 1);
+  char* at = store.names.get() + store.namesUsed;
+  const std::size_t townLength = fitNameInto(town, slack, at);
+  at[townLength] = ',';
+  const std::size_t sysopLength = fitNameInto(sysop, slack, at + townLength + 1);
   StoredRecord stored;
   stored.status = status;
   stored.nodeNumber = nodeNumber;
   stored.namesAt = static_cast<std::uint32_t>(store.namesUsed);
   stored.sysopLength = static_cast<std::uint8_t>(sysopLength);
   stored.townLength = static_cast<std::uint8_t>(townLength);
-  char* at = store.names.get() + store.namesUsed;
-  std::memcpy(at, sysop.data(), TextFieldWidth);
-  std::memcpy(at + sysopLength, town.data(), TextFieldWidth);
-  store.namesUsed += sysopLength + townLength;
+  store.namesUsed += townLength + 1 + sysopLength;
   store.records.push_back(stored);
 }
 

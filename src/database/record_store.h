@@ -13,8 +13,14 @@
 
 #include "database/node_record.h"
 
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+#include <emmintrin.h>
+#endif
+
 struct StoredRecord {
-  std::uint32_t namesAt = 0;  // where its sysop begins in RecordStore::names; its town follows
+  // Where its town begins in RecordStore::names; a comma and its sysop follow, as the two
+  // stand in a nodelist line, so that a line's names are compared with them in one go.
+  std::uint32_t namesAt = 0;
   std::int16_t nodeNumber = 0;
   std::uint8_t status = 0;    // as read: other bytes than NodeStatus values are kept
   std::uint8_t sysopLength = 0;
@@ -23,9 +29,10 @@ struct StoredRecord {
 
 struct RecordStore {
   std::vector<StoredRecord> records;
-  // The names of every record, one after another; a changed name is put after the rest. Each
-  // name is copied as the 36 bytes of its field and the next one begins after its own length,
-  // so the room ends with a field's width to spare.
+  // The names of every record, one after another (town, comma, sysop); a changed name is put
+  // after the rest with its record's other name. Each name is copied in 36 bytes (its field's,
+  // or a line's with underscores made blanks) and what follows it begins after its own length,
+  // so the room ends with a field's width to spare. The bytes after a name are of no account.
   std::unique_ptr<char[]> names;
   std::size_t namesUsed = 0;
   std::size_t namesRoom = 0;
@@ -44,22 +51,63 @@ void reserveRecords(RecordStore& store, std::size_t count);
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town);
 void appendRecord(RecordStore& store, const NodeRecord& record);
-// The same where the names' lengths in their fields are known (fieldView's sizes).
-void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const TextField& sysop,
-                  std::size_t sysopLength, const TextField& town, std::size_t townLength);
 
-// Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them; the 16
-// bytes after them may be read.
-void appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count);
+// Room in RecordStore::names for one record's names: both fields and the comma between them.
+inline constexpr std::size_t kNamesRoom = 2 * TextFieldWidth + 1;
+
+// The same where the names are a nodelist line's town and sysop, fitted (fitName) where the store
+// keeps them: `slack` says the 36 bytes from the start of each may be read.
+void appendFittedRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, std::string_view town,
+                        std::string_view sysop, bool slack);
+
+// Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them, up to
+// the first whose status byte is not a NodeStatus value: how many were appended (`count` when
+// every one's is).
+std::size_t appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count);
 
 // The names without their trailing blanks.
 inline std::string_view sysopOf(const RecordStore& store, std::size_t record) {
   const StoredRecord& stored = store.records[record];
-  return std::string_view(store.names.get() + stored.namesAt, stored.sysopLength);
+  return std::string_view(store.names.get() + stored.namesAt + stored.townLength + 1, stored.sysopLength);
 }
 inline std::string_view townOf(const RecordStore& store, std::size_t record) {
   const StoredRecord& stored = store.records[record];
-  return std::string_view(store.names.get() + stored.namesAt + stored.sysopLength, stored.townLength);
+  return std::string_view(store.names.get() + stored.namesAt, stored.townLength);
+}
+
+// True when `names`, a line's town, its comma and its sysop as they stand in the line, are the
+// record's names as fitName makes them (underscores blanks): both names fit then. False says
+// only that one of them may not: the per-name tests decide. The 16 bytes from the start of
+// `names` may be read.
+inline bool namesFitJoined(const RecordStore& store, const StoredRecord& stored, std::string_view names) {
+  // The stored bytes are the two names, with no blanks after either, and the comma. Equal bytes
+  // mean the line's comma stands where the stored one does (a line's two fields hold no comma,
+  // so a stored name with one never compares equal), and so each name of the line is the
+  // stored one: no longer than the field, with no underscore or blank after it.
+  const std::size_t size = names.size();
+  if (size != std::size_t{stored.townLength} + 1 + stored.sysopLength) return false;
+  const char* text = names.data();
+  const char* kept = store.names.get() + stored.namesAt;
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // Sixteen bytes at a time, the bytes that differ as the bits of a mask. Past sixteen bytes
+  // every load lies within the names, the last overlapping the one before.
+  auto differing = [&](std::size_t at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_set1_epi8('_' ^ ' ')));
+    const __m128i stored16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored16))) ^ 0xFFFFu;
+  };
+  if (size <= 16) return (differing(0) & ((1u << size) - 1)) == 0;
+  unsigned differ = differing(0) | differing(size - 16);
+  for (std::size_t at = 16; at + 16 < size; at += 16) differ |= differing(at);
+  return differ == 0;
+#else
+  unsigned char differ = 0;
+  for (std::size_t k = 0; k < size; ++k) {
+    differ |= static_cast<unsigned char>((text[k] == '_' ? ' ' : text[k]) ^ kept[k]);
+  }
+  return differ == 0;
+#endif
 }
 
 // The record's number and names, as views into the store: good until the next change.
@@ -82,8 +130,8 @@ inline void encodeRecord(const StoredRecord& stored, const char* names, unsigned
   // Each name in copies of a fixed size, which cost a few moves where copies of the name's own
   // length cost a call each: the 36 bytes from where the name begins (the store holds them), then
   // 36 blanks after the name, which run up to 36 bytes past its field.
-  const char* sysop = names + stored.namesAt;
-  const char* town = sysop + stored.sysopLength;
+  const char* town = names + stored.namesAt;
+  const char* sysop = town + stored.townLength + 1;
   const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
   bytes[0] = stored.status;
   bytes[1] = static_cast<unsigned char>(number & 0xFF);

@@ -48,16 +48,14 @@ template <std::size_t N>
   const std::size_t room = net.size() + kRecordLineRoom + more;
   if (out.capacity - out.used < room) growTextBuffer(out, room);
   char* at = out.buffer.get() + out.used;
-  if (report.netPrefixLength == 0 && net.size() < report.netPrefix.size()) {
+  if (report.netPrefixLength != net.size() + 1) {
+    if (report.netPrefixLength != 0 || net.size() >= report.netPrefix.size()) return putWords(put(at, net), "/");
     std::memcpy(report.netPrefix.data(), net.data(), net.size());
     report.netPrefix[net.size()] = '/';
     report.netPrefixLength = net.size() + 1;
   }
-  if (report.netPrefixLength == net.size() + 1) {
-    std::memcpy(at, report.netPrefix.data(), sizeof report.netPrefix);
-    return at + report.netPrefixLength;
-  }
-  return putWords(put(at, net), "/");
+  std::memcpy(at, report.netPrefix.data(), sizeof report.netPrefix);
+  return at + report.netPrefixLength;
 }
 
 // "net/number " with the number as the record holds it.
@@ -68,27 +66,36 @@ template <std::size_t N>
     *at++ = '-';
     value = -value;
   }
-  // At most five digits, written from the last, two at a time.
+  // At most five digits (a record's number is 16 bits wide: 32768 at most), in pairs from a
+  // table, with no loop.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
+  auto putPair = [](char* to, unsigned pair) { std::memcpy(to, kPairs + 2 * pair, 2); };
   auto held = static_cast<unsigned>(value);
-  const std::size_t count = held < 10 ? 1 : held < 100 ? 2 : held < 1000 ? 3 : held < 10000 ? 4 : 5;
-  char* digit = at + count;
-  while (held >= 100) {
-    const unsigned pair = held % 100 * 2;
-    held /= 100;
-    *--digit = kPairs[pair + 1];
-    *--digit = kPairs[pair];
-  }
-  if (held >= 10) {
-    *--digit = kPairs[held * 2 + 1];
-    *--digit = kPairs[held * 2];
+  if (held < 10) {
+    *at++ = static_cast<char>('0' + held);
+  } else if (held < 100) {
+    putPair(at, held);
+    at += 2;
+  } else if (held < 10000) {
+    const unsigned high = held / 100;
+    if (high < 10) {
+      *at++ = static_cast<char>('0' + high);
+    } else {
+      putPair(at, high);
+      at += 2;
+    }
+    putPair(at, held % 100);
+    at += 2;
   } else {
-    *--digit = static_cast<char>('0' + held);
+    const unsigned rest = held % 10000;
+    *at++ = static_cast<char>('0' + held / 10000);
+    putPair(at, rest / 100);
+    putPair(at + 2, rest % 100);
+    at += 4;
   }
-  at += count;
   *at++ = ' ';
   return at;
 }

@@ -1,5 +1,7 @@
 #include "run/comparison_run.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -44,11 +46,8 @@ void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
   if (!found) {
     // A new node starts Listed even when its line says DOWN.
     EntryNames names = entryNames(split);
-    std::size_t townLength = 0, sysopLength = 0;
-    const TextField town = fitMeasuredName(names.town, slack, townLength);
-    const TextField sysop = fitMeasuredName(names.sysop, slack, sysopLength);
-    appendRecord(comparison.records, static_cast<std::uint8_t>(NodeStatus::Listed), storedNodeNumber(head.nodeNumber),
-                 sysop, sysopLength, town, townLength);
+    appendFittedRecord(comparison.records, static_cast<std::uint8_t>(NodeStatus::Listed),
+                       storedNodeNumber(head.nodeNumber), names.town, names.sysop, slack);
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,
@@ -74,6 +73,13 @@ void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
   auto fits = [slack](std::string_view text, std::string_view name) {
     return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
   };
+  // Most lines name the node as its record does: the town, the comma and the sysop of the line
+  // are compared with the record's in one go, and only where they differ name by name.
+  const std::string_view joined(names.town.data(), names.town.size() + 1 + names.sysop.size());
+  if (slack && namesFitJoined(records, stored, joined)) {
+    markHandled(comparison.index, *found);
+    return;
+  }
   if (!fits(names.sysop, sysopOf(records, *found))) {
     std::size_t length = 0;
     TextField sysop = fitMeasuredName(names.sysop, slack, length);
@@ -95,6 +101,13 @@ void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   const std::vector<std::uint8_t>& handled = comparison.index.handled;
   for (std::size_t record = 0; record < handled.size(); ++record) {
+    // Most records are handled: eight flags passed over at a time.
+    std::uint64_t eight = 0;
+    constexpr std::uint64_t kEightHandled = 0x0101010101010101ull;
+    while (record + 8 <= handled.size() && (std::memcpy(&eight, handled.data() + record, 8), eight == kEightHandled)) {
+      record += 8;
+    }
+    if (record == handled.size()) break;
     if (handled[record]) continue;
     StoredRecord& stored = comparison.records.records[record];
     if (stored.status != removed) {

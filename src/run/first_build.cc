@@ -39,11 +39,9 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
     }
     refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);
     const bool slack = lineHasSlack(reader);
-    std::size_t townLength = 0, sysopLength = 0;
-    const TextField town = fitMeasuredName(names.town, slack, townLength);
-    const TextField sysop = fitMeasuredName(names.sysop, slack, sysopLength);
-    appendRecord(records, static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed),
-                 storedNodeNumber(head.nodeNumber), sysop, sysopLength, town, townLength);
+    appendFittedRecord(records,
+                       static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed),
+                       storedNodeNumber(head.nodeNumber), names.town, names.sysop, slack);
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(report, ReportLineKind::Added, settings.net, viewOf(records, records.records.size() - 1));
     advanceInSection(reader, place);
