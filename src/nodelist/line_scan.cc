@@ -38,6 +38,26 @@ bool isLineEnd(const char* at) {
 }
 
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+// The close look at a round of 128 bytes that scanRounds flagged: whether one of its line ends
+// is followed by `first` or `second`. Kept out of line: the loop that flags rounds keeps fewer
+// values at hand.
+template <bool kOneByte>
+[[gnu::noinline]] bool roundHoldsWanted(const char* at, char first, char second) {
+  const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
+  const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
+  __m128i wanted = _mm_setzero_si128();
+  for (int block = 0; block < 8; ++block) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * block));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * block + 1));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
+                                _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
+    __m128i starts = _mm_cmpeq_epi8(next, _mm_set1_epi8(first));
+    if constexpr (!kOneByte) starts = _mm_or_si128(starts, _mm_cmpeq_epi8(next, _mm_set1_epi8(second)));
+    wanted = _mm_or_si128(wanted, _mm_and_si128(ends, starts));
+  }
+  return _mm_movemask_epi8(wanted) != 0;
+}
+
 // The part of scanLineStarts that goes 128 bytes a round: adds the line ends it passes to `scan`
 // and gives where it stopped, at the round that holds a wanted line or too near `to` for a
 // round. Each byte is looked at beside the one after it. A line end is a LF, or a CR whose next
@@ -45,12 +65,14 @@ bool isLineEnd(const char* at) {
 // are followed by a LF, counted one byte earlier: the LFs are counted where the next byte is
 // looked at, and the count is set right at the two ends of the part scanned. The counts are
 // kept in sixteen byte-wide counters, added up every 31 rounds, before one can overflow.
-// Whether a round holds a wanted line is first asked loosely, in three steps a sixteen bytes:
-// a byte is held small when the next byte is the one asked for, and a round is looked at
-// closely only when one of its bytes is then a CR, a LF or another control byte below 14 (a
-// byte before a byte asked for is a letter, a digit or a comma almost always). The close look
-// finds the line ends themselves; a round that holds no wanted line after all is counted and
-// passed. With one byte asked for (`kOneByte`: `first` is `second`), it is compared once.
+// Whether a round holds a wanted line is first asked loosely, and a round is looked at closely
+// only when the loose look says it may: the close look finds the line ends themselves, and a
+// round that holds no wanted line after all is counted and passed. With one byte asked for
+// (`kOneByte`: `first` is `second`, the Zone line's 'Z', rare inside lines) the loose look asks
+// only whether the byte is there at all. With two (the Host line's 'H' and the next zone's 'Z':
+// an 'H' begins many a name) a byte is held small when the next byte is one asked for, and the
+// round is looked at only when one of its bytes is then a CR, a LF or another control byte below
+// 14 (a byte before a byte asked for is a letter, a digit or a comma almost always).
 template <bool kOneByte>
 const char* scanRounds(const char* at, const char* to, char first, char second, LineStartScan& scan) {
   const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
@@ -66,18 +88,6 @@ const char* scanRounds(const char* at, const char* to, char first, char second, 
     if constexpr (!kOneByte) apart = _mm_min_epu8(apart, _mm_xor_si128(next, secondByte));
     return apart;
   };
-  // The close look: whether a line end of the round is followed by a byte asked for.
-  auto holdsWanted = [&](const char* roundAt) {
-    __m128i wanted = zero;
-    for (int block = 0; block < 8; ++block) {
-      __m128i bytes = load(roundAt + 16 * block);
-      __m128i next = load(roundAt + 16 * block + 1);
-      __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
-                                  _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
-      wanted = _mm_or_si128(wanted, _mm_and_si128(ends, _mm_cmpeq_epi8(distance(next), zero)));
-    }
-    return _mm_movemask_epi8(wanted) != 0;
-  };
   auto total = [&zero](__m128i counters) {
     __m128i sums = _mm_sad_epu8(counters, zero);
     return static_cast<std::int64_t>(_mm_cvtsi128_si32(sums)) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
@@ -89,13 +99,19 @@ const char* scanRounds(const char* at, const char* to, char first, char second, 
     // A CR, or a LF next: -1 in the byte. A round adds at most 8 to a counter.
     __m128i sum = zero;
     __m128i least = _mm_set1_epi8(-1);
+    __m128i seen = zero;
     for (int block = 0; block < 8; ++block) {
       __m128i bytes = load(at + 16 * block);
       __m128i next = load(at + 16 * block + 1);
       sum = _mm_add_epi8(sum, _mm_or_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
-      least = _mm_min_epu8(least, _mm_adds_epu8(bytes, distance(next)));
+      if constexpr (kOneByte) {
+        seen = _mm_or_si128(seen, _mm_cmpeq_epi8(next, firstByte));
+      } else {
+        least = _mm_min_epu8(least, _mm_adds_epu8(bytes, distance(next)));
+      }
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(least, largestLineEnd), zero)) != 0 && holdsWanted(at)) break;
+    if constexpr (!kOneByte) seen = _mm_cmpeq_epi8(_mm_subs_epu8(least, largestLineEnd), zero);
+    if (_mm_movemask_epi8(seen) != 0 && roundHoldsWanted<kOneByte>(at, first, second)) break;
     counters = _mm_sub_epi8(counters, sum);
     if (++rounds == 31) {
       scan.lineEnds += total(counters);
