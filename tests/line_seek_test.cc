@@ -152,6 +152,20 @@ TEST(LineSeek, EndsWhereAdvancingLineByLineEnds) {
   }
 }
 
+TEST(LineSeek, EndsWhereAdvancingLineByLineEndsWithTheKeyAtEveryOffset) {
+  // One long line of every length before the keys, so that a line end and the key's first byte
+  // after it fall on every byte of the 128 the scan takes at a time: at a round's last byte, and
+  // just past it.
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    for (std::size_t pad = 0; pad <= 300; ++pad) {
+      SCOPED_TRACE(std::to_string(pad) + " bytes");
+      std::string bytes = ";A head" + std::string(end) + std::string(pad, 'x') + end + "Zone,2,a" + end +
+                          std::string(300 - pad, 'y') + end + "Host,30," + end;
+      expectSameSeek(bytes, {{"Zone,2,", ""}, {"Host,30,", "Zone,"}});
+    }
+  }
+}
+
 TEST(LineSeek, EndsWhereAdvancingLineByLineEndsOnMixedLineEnds) {
   // Lines of every length up to 70 with every kind of end in a fixed pseudo-random order, so that
   // line ends fall on every byte of the sixteen the scan takes at a time.
