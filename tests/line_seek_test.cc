@@ -137,7 +137,7 @@ TEST(LineSeek, EndsWhereAdvancingLineByLineEnds) {
       {"two keys of one first byte", netLines(7, 40, "\r\n") + "Hub,9,\r\nHost,8,\r\n", {{"Host,8,", "Hub,"}}},
       // Control bytes other than line ends before a key's first byte: looked at closely, passed.
       {"a tab, a form feed and a NUL before the key", netLines(1, 30, "\r\n") + "x\tZone,2,\x0cHost,30,\r\n" +
-                                                          std::string("y\0Zone,2,\x0bZone,2,\r\n", 22) +
+                                                          std::string("y\0Zone,2,\x0bZone,2,\r\n", 19) +
                                                           netLines(2, 30, "\r\n") + "Zone,2,\r\nHost,30,\r\n",
        zoneThenHost},
       {"lone CRs among CR LFs", netLines(1, 30, "\r\n") + "a\rb\r\rZone,1\r\nZone,2,\rHost,3\r\n\rHost,30,\r",
