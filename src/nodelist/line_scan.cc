@@ -38,29 +38,38 @@ bool isLineEnd(const char* at) {
 }
 
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-// The close look at a round of 128 bytes that scanRounds flagged: whether one of its line ends
-// is followed by `first` or `second`. Kept out of line: the loop that flags rounds keeps fewer
-// values at hand.
+// The close look at a round of 128 bytes that scanRounds flagged: the first of its line ends
+// that is followed by `first` or `second`, with the line ends up to and including it added to
+// `scan`; nullptr, and nothing added, when there is none. Kept out of line: the loop that flags
+// rounds keeps fewer values at hand.
 template <bool kOneByte>
-[[gnu::noinline]] bool roundHoldsWanted(const char* at, char first, char second) {
+[[gnu::noinline]] const char* wantedInRound(const char* at, char first, char second, LineStartScan& scan) {
   const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
   const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
-  __m128i wanted = _mm_setzero_si128();
+  std::int64_t lineEnds = 0;
   for (int block = 0; block < 8; ++block) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * block));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * block + 1));
+    const char* blockAt = at + 16 * block;
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blockAt));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blockAt + 1));
     __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
                                 _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
     __m128i starts = _mm_cmpeq_epi8(next, _mm_set1_epi8(first));
     if constexpr (!kOneByte) starts = _mm_or_si128(starts, _mm_cmpeq_epi8(next, _mm_set1_epi8(second)));
-    wanted = _mm_or_si128(wanted, _mm_and_si128(ends, starts));
+    unsigned endBits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    unsigned wantedBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ends, starts)));
+    if (wantedBits != 0) {
+      int offset = std::countr_zero(wantedBits);
+      scan.lineEnds += lineEnds + std::popcount(endBits & ((2u << offset) - 1));
+      return blockAt + offset;
+    }
+    lineEnds += std::popcount(endBits);
   }
-  return _mm_movemask_epi8(wanted) != 0;
+  return nullptr;
 }
 
 // The part of scanLineStarts that goes 128 bytes a round: adds the line ends it passes to `scan`
-// and gives where it stopped, at the round that holds a wanted line or too near `to` for a
-// round. Each byte is looked at beside the one after it. A line end is a LF, or a CR whose next
+// and gives where it stopped: at the round that holds a wanted line, with the line end before
+// it in `scan` and its count, or too near `to` for a round. Each byte is looked at beside the one after it. A line end is a LF, or a CR whose next
 // byte is no LF; so the line ends of a run of bytes are as many as the bytes that are a CR or
 // are followed by a LF, counted one byte earlier: the LFs are counted where the next byte is
 // looked at, and the count is set right at the two ends of the part scanned. The counts are
@@ -111,7 +120,13 @@ const char* scanRounds(const char* at, const char* to, char first, char second, 
       }
     }
     if constexpr (!kOneByte) seen = _mm_cmpeq_epi8(_mm_subs_epu8(least, largestLineEnd), zero);
-    if (_mm_movemask_epi8(seen) != 0 && roundHoldsWanted<kOneByte>(at, first, second)) break;
+    if (_mm_movemask_epi8(seen) != 0) {
+      if (const char* candidate = wantedInRound<kOneByte>(at, first, second, scan)) {
+        scan.candidate = candidate;
+        scan.lastLineEnd = candidate;
+        break;
+      }
+    }
     counters = _mm_sub_epi8(counters, sum);
     if (++rounds == 31) {
       scan.lineEnds += total(counters);
@@ -132,6 +147,7 @@ LineStartScan scanLineStarts(const char* from, const char* to, char first, char 
   const char* at = from;
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
   at = first == second ? scanRounds<true>(at, to, first, second, scan) : scanRounds<false>(at, to, first, second, scan);
+  if (scan.candidate != nullptr) return scan;
 #endif
   const char* scalarFrom = at;
   for (; at != to; ++at) {
