@@ -40,7 +40,7 @@ bool isLineEnd(const char* at) {
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
 // The close look at a round of 128 bytes that scanRounds flagged: the first of its line ends
 // that is followed by `first` or `second`, with the line ends up to and including it added to
-// `scan`; nullptr, and nothing added, when there is none. Kept out of line: the loop that flags
+// `scan`; nullptr, with all the round's line ends added, when there is none. Kept out of line: the loop that flags
 // rounds keeps fewer values at hand.
 template <bool kOneByte>
 [[gnu::noinline]] const char* wantedInRound(const char* at, char first, char second, LineStartScan& scan) {
@@ -64,6 +64,7 @@ template <bool kOneByte>
     }
     lineEnds += std::popcount(endBits);
   }
+  scan.lineEnds += lineEnds;
   return nullptr;
 }
 
@@ -104,35 +105,45 @@ const char* scanRounds(const char* at, const char* to, char first, char second, 
   const char* const start = at;
   __m128i counters = zero;
   int rounds = 0;
-  for (; to - at >= 128; at += 128) {
-    // A CR, or a LF next: -1 in the byte. A round adds at most 8 to a counter.
-    __m128i sum = zero;
-    __m128i least = _mm_set1_epi8(-1);
-    __m128i seen = zero;
-    for (int block = 0; block < 8; ++block) {
-      __m128i bytes = load(at + 16 * block);
-      __m128i next = load(at + 16 * block + 1);
-      sum = _mm_add_epi8(sum, _mm_or_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
-      if constexpr (kOneByte) {
-        seen = _mm_or_si128(seen, _mm_cmpeq_epi8(next, firstByte));
-      } else {
-        least = _mm_min_epu8(least, _mm_adds_epu8(bytes, distance(next)));
+  for (;;) {
+    bool flagged = false;
+    for (; to - at >= 128; at += 128) {
+      // A CR, or a LF next: -1 in the byte. A round adds at most 8 to a counter.
+      __m128i sum = zero;
+      __m128i least = _mm_set1_epi8(-1);
+      __m128i seen = zero;
+      for (int block = 0; block < 8; ++block) {
+        __m128i bytes = load(at + 16 * block);
+        __m128i next = load(at + 16 * block + 1);
+        sum = _mm_add_epi8(sum, _mm_or_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
+        if constexpr (kOneByte) {
+          seen = _mm_or_si128(seen, _mm_cmpeq_epi8(next, firstByte));
+        } else {
+          least = _mm_min_epu8(least, _mm_adds_epu8(bytes, distance(next)));
+        }
       }
-    }
-    if constexpr (!kOneByte) seen = _mm_cmpeq_epi8(_mm_subs_epu8(least, largestLineEnd), zero);
-    if (_mm_movemask_epi8(seen) != 0) {
-      if (const char* candidate = wantedInRound<kOneByte>(at, first, second, scan)) {
-        scan.candidate = candidate;
-        scan.lastLineEnd = candidate;
+      if constexpr (!kOneByte) seen = _mm_cmpeq_epi8(_mm_subs_epu8(least, largestLineEnd), zero);
+      if (_mm_movemask_epi8(seen) != 0) {
+        flagged = true;
         break;
       }
+      counters = _mm_sub_epi8(counters, sum);
+      if (++rounds == 31) {
+        scan.lineEnds += total(counters);
+        counters = zero;
+        rounds = 0;
+      }
     }
-    counters = _mm_sub_epi8(counters, sum);
-    if (++rounds == 31) {
-      scan.lineEnds += total(counters);
-      counters = zero;
-      rounds = 0;
+    if (!flagged) break;
+    // The close look is taken outside the loop above, which then keeps its values in registers.
+    if (const char* candidate = wantedInRound<kOneByte>(at, first, second, scan)) {
+      scan.candidate = candidate;
+      scan.lastLineEnd = candidate;
+      break;
     }
+    // The round's line ends were counted where they stand: set right as if counted one on.
+    scan.lineEnds += (at[128] == kLineFeed) - (*at == kLineFeed);
+    at += 128;
   }
   // The LFs were counted one byte on: the one at `start` was not, the one at `at` was.
   scan.lineEnds += total(counters) + (*start == kLineFeed) - (*at == kLineFeed);
