@@ -135,10 +135,34 @@ TEST(LineSeek, EndsWhereAdvancingLineByLineEnds) {
       {"an empty file", "", zoneThenHost},
       {"a key holding a line end", "Host,1\nHost,1\r\n2,x\r\nHost,12,\r\n", {{"Host,1\n", ""}, {"Host,12,", ""}}},
       {"two keys of one first byte", netLines(7, 40, "\r\n") + "Hub,9,\r\nHost,8,\r\n", {{"Host,8,", "Hub,"}}},
+      // Control bytes other than line ends before a key's first byte: looked at closely, passed.
+      {"a tab, a form feed and a NUL before the key", netLines(1, 30, "\r\n") + "x\tZone,2,\x0cHost,30,\r\n" +
+                                                          std::string("y\0Zone,2,\x0bZone,2,\r\n", 19) +
+                                                          netLines(2, 30, "\r\n") + "Zone,2,\r\nHost,30,\r\n",
+       zoneThenHost},
+      {"lone CRs among CR LFs", netLines(1, 30, "\r\n") + "a\rb\r\rZone,1\r\nZone,2,\rHost,3\r\n\rHost,30,\r",
+       zoneThenHost},
+      {"the key's first byte after the file's last line end", netLines(1, 30, "\r\n") + "Z", zoneThenHost},
+      {"the file ends in a CR", netLines(1, 30, "\r\n") + "Zone,2,\r" + netLines(30, 30, "\r\n") + "Host,30,\r",
+       zoneThenHost},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     expectSameSeek(c.bytes, c.steps);
+  }
+}
+
+TEST(LineSeek, EndsWhereAdvancingLineByLineEndsWithTheKeyAtEveryOffset) {
+  // One long line of every length before the keys, so that a line end and the key's first byte
+  // after it fall on every byte of the 128 the scan takes at a time: at a round's last byte, and
+  // just past it.
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    for (std::size_t pad = 0; pad <= 300; ++pad) {
+      SCOPED_TRACE(std::to_string(pad) + " bytes");
+      std::string bytes = ";A head" + std::string(end) + std::string(pad, 'x') + end + "Zone,2,a" + end +
+                          std::string(300 - pad, 'y') + end + "Host,30," + end;
+      expectSameSeek(bytes, {{"Zone,2,", ""}, {"Host,30,", "Zone,"}});
+    }
   }
 }
 
