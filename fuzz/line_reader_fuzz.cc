@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::int64_t> numbers;
   bool seekStopped = false;
   try {
-    NodelistReader reader = openNodelistReader(path, "fuzz", bufferSize);
+    NodelistReader reader = openNodelistReader(path, ReaderSource::Nodelist, bufferSize);
     try {
       for (;;) {
         advanceToLineBeginning(reader, key, otherKey, Place::OpenNodelistReader);

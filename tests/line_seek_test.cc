@@ -35,7 +35,7 @@ bool beginsWith(std::string_view line, std::string_view key) { return line.subst
 // Takes each step with `seek`, noting where the reader stands after it, or how it stopped.
 template <typename Seek>
 Outcome seekWith(const std::string& path, const std::vector<SeekStep>& steps, std::size_t bufferSize, Seek seek) {
-  NodelistReader reader = openNodelistReader(path, "X", bufferSize);
+  NodelistReader reader = openNodelistReader(path, ReaderSource::Nodelist, bufferSize);
   Outcome outcome;
   try {
     for (const SeekStep& step : steps) {

@@ -38,7 +38,7 @@ Reading readAll(const std::string& bytes, std::size_t bufferSize) {
 std::vector<std::string> advanceThroughAll(const std::string& bytes, std::size_t bufferSize) {
   ScratchDir dir;
   writeBytes(dir.file("in"), bytes);
-  NodelistReader reader = openNodelistReader(dir.file("in"), "in", bufferSize);
+  NodelistReader reader = openNodelistReader(dir.file("in"), ReaderSource::Nodelist, bufferSize);
   std::vector<std::string> lines;
   while (!atEnd(reader.source, Place::OpenNodelistReader)) {
     advance(reader, Place::OpenNodelistReader);

@@ -99,21 +99,21 @@ TEST(CheckNumber, AMismatchIsToldOnlyAtTheEndOfANodelistThatStatesANumber) {
   struct Case {
     const char* what;
     std::string stated;
-    const char* displayName;
+    ReaderSource from;
     bool ranToTheEnd;
     bool mismatch;
   };
   const std::vector<Case> cases = {
-      {"a wrong number", wrong, "NODELIST.003", true, true},
-      {"the right number", right, "NODELIST.003", true, false},
-      {"a section ended by a ; line", wrong, "NODELIST.003", false, false},
-      {"MAKENL.CTL's copy", wrong, "", true, false},
+      {"a wrong number", wrong, ReaderSource::Nodelist, true, true},
+      {"the right number", right, ReaderSource::Nodelist, true, false},
+      {"a section ended by a ; line", wrong, ReaderSource::Nodelist, false, false},
+      {"MAKENL.CTL's copy", wrong, ReaderSource::MakenlCopy, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     writeBytes(dir.file("list"), ";A list : " + c.stated + "\r\n" + lines);
-    NodelistReader reader = openNodelistReader(dir.file("list"), c.displayName);
+    NodelistReader reader = openNodelistReader(dir.file("list"), c.from);
     advance(reader, Place::FinishSection);
     reader.endedAtFileEnd = c.ranToTheEnd;
     std::optional<CheckNumberMismatch> found = checkNumberMismatch(reader, Place::FinishSection);

@@ -52,7 +52,7 @@ TEST(ListEnding, TellsTheMarkTheLastLineEndTheLinesAndTheCheckNumber) {
     for (std::int64_t linesRead = 0; linesRead <= c.lines; ++linesRead) {
       for (std::size_t bufferSize : {std::size_t{64 * 1024}, std::size_t{3}}) {
         SCOPED_TRACE(std::to_string(linesRead) + " lines read, reads of " + std::to_string(bufferSize));
-        NodelistReader reader = openNodelistReader(dir.file("NODELIST.001"), "NODELIST.001", bufferSize);
+        NodelistReader reader = openNodelistReader(dir.file("NODELIST.001"), ReaderSource::Nodelist, bufferSize);
         for (std::int64_t k = 0; k < linesRead; ++k) advance(reader, Place::SeekSection);
         std::optional<ListEnding> ending = listEndingOf(reader);
         ASSERT_TRUE(ending.has_value());

@@ -119,11 +119,10 @@ void takeLine(LineSource& source, Place place) {
   takeLineCopied(source, place);
 }
 
-// The first line of a nodelist states its check number; MAKENL.CTL's converted copy, read
-// without a display name, does not, whatever its first line ends with.
+// The first line of a nodelist states its check number; MAKENL.CTL's converted copy does not.
 [[gnu::noinline]] void takeFirstLine(NodelistReader& reader) {
   reader.firstLineCheckNumber = statedCheckNumber(lineInHand(reader));
-  if (!reader.displayName.empty()) reader.checkNumber = reader.firstLineCheckNumber;
+  if (reader.from == ReaderSource::Nodelist) reader.checkNumber = reader.firstLineCheckNumber;
 }
 
 bool beginsWith(std::string_view line, std::string_view key) {
@@ -174,10 +173,10 @@ bool rereadLines(LineSource& source, Place place, const std::function<void(std::
 
 void closeLineSource(LineSource& source, Place place) { closeFileOrStop(source.file, place); }
 
-NodelistReader openNodelistReader(const std::string& name, const std::string& displayName, std::size_t bufferSize) {
+NodelistReader openNodelistReader(const std::string& name, ReaderSource from, std::size_t bufferSize) {
   NodelistReader reader;
   reader.source = openLineSource(name, Place::OpenNodelistReader, bufferSize);
-  reader.displayName = displayName;
+  reader.from = from;
   return reader;
 }
 

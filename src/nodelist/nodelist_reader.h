@@ -74,12 +74,16 @@ bool rereadLines(LineSource& source, Place place, const std::function<void(std::
 // Closes the file.
 void closeLineSource(LineSource& source, Place place);
 
+// What a NodelistReader reads: a nodelist, whose first line may state its check number, or the
+// run's converted copy of MAKENL.CTL, which states none whatever its first line ends with.
+enum class ReaderSource { Nodelist, MakenlCopy };
+
 struct NodelistReader {
   // The converted MAKENL.CTL that `source` reads, removed once it is closed (declared first, so
   // that it goes after the file also when a stop unwinds): the new data file may take its name.
   TemporaryName copy;
   LineSource source;  // holds the line in hand: see lineInHand
-  std::string displayName;  // the nodelist's name as found; empty in MAKENL mode
+  ReaderSource from = ReaderSource::Nodelist;
   std::int64_t lineNumber = 0;  // of the line in hand, from 1
   std::string checkNumber;  // the five digits that end a nodelist's first line, if they do
   std::string firstLineCheckNumber;  // the same for any source, a converted MAKENL.CTL too
@@ -90,7 +94,7 @@ struct NodelistReader {
 };
 
 // Opens `name` for reading; `bufferSize` is the size of each read from the file.
-NodelistReader openNodelistReader(const std::string& name, const std::string& displayName,
+NodelistReader openNodelistReader(const std::string& name, ReaderSource from,
                                   std::size_t bufferSize = 64 * 1024);
 
 // The line in hand, empty until the first advance: good until the reader moves on.

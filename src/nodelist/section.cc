@@ -52,11 +52,11 @@ void seekMakenlHost(NodelistReader& reader, const std::string& net) {
   // its name, so it must still be the file read, and it stays the run's until the new reader
   // closes.
   std::string name = reader.source.file.name;
-  std::string displayName = reader.displayName;
+  const ReaderSource from = reader.from;
   platform::FileIdentity read = identityOrStop(reader.source.file, Place::SeekSection);
   TemporaryName copy = std::move(reader.copy);
   closeNodelistReader(reader, Place::SeekSection);
-  reader = openNodelistReader(name, displayName);
+  reader = openNodelistReader(name, from);
   refuseAnotherFile(reader.source.file, read, Place::SeekSection);
   reader.copy = std::move(copy);
   reader.endsBeforeNextNet = true;
@@ -73,7 +73,7 @@ void refuseRegion(const NodelistReader& failed, const std::string& zone, const s
   std::int64_t lineNumber = 0;
   std::string line;
   try {
-    NodelistReader reader = openNodelistReader(failed.source.file.name, failed.displayName);
+    NodelistReader reader = openNodelistReader(failed.source.file.name, failed.from);
     advanceToKey(reader, "Zone," + zone + ",", {});
     advanceToLineBeginning(reader, regionKey, "Zone,", Place::SeekSection);
     if (!beginsWith(lineInHand(reader), regionKey)) return;

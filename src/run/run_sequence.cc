@@ -150,7 +150,7 @@ void openSource(const ArgumentList& arguments, Run& run) {
     files.inUse.identities.push_back(converted.control);
     controlKind = converted.kind;
     takeZoneAndNet(arguments, settings);
-    reader = openNodelistReader(kTemporaryFileName, "");
+    reader = openNodelistReader(kTemporaryFileName, ReaderSource::MakenlCopy);
     // The copy is read again by its name: it must be the file just written.
     refuseAnotherFile(reader.source.file, converted.copy, Place::OpenNodelistReader);
     reader.copy = std::move(run.makenlCopy);
@@ -159,7 +159,7 @@ void openSource(const ArgumentList& arguments, Run& run) {
     settings.nodelistBaseName = findOptionValue(arguments, 'N');
     facts.sourceName = chooseNodelist(settings.nodelistBaseName);
     takeZoneAndNet(arguments, settings);
-    reader = openNodelistReader(facts.sourceName, facts.sourceName);
+    reader = openNodelistReader(facts.sourceName, ReaderSource::Nodelist);
   }
   addFileInUse(files.inUse, reader.source.file, Place::OpenNodelistReader);
   if (settings.makenlMode) {

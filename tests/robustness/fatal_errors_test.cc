@@ -472,7 +472,7 @@ TEST(FatalErrors, Error53ForAFileThatVanishedAfterTheSearch) {
   writeBytes(directory.file("NODELIST.001"), nodelist({kNode1}));
   ASSERT_EQ(findFirstFile(directory.path + "/nodelist.*"), "NODELIST.001");
   ASSERT_EQ(std::remove(directory.file("NODELIST.001").c_str()), 0);
-  FatalError error = stopOf([&] { openNodelistReader(directory.file("NODELIST.001"), "NODELIST.001"); });
+  FatalError error = stopOf([&] { openNodelistReader(directory.file("NODELIST.001"), ReaderSource::Nodelist); });
   EXPECT_EQ(error.number, 53);
   EXPECT_EQ(error.place, Place::OpenNodelistReader);
 
