@@ -324,13 +324,13 @@ TEST(NodeIndex, FindsTheLowestUnhandledRecordOfANumber) {
   EXPECT_EQ(findNode(f.index, 65535), 3u);
   EXPECT_EQ(findNode(f.index, 32768), 4u);
   EXPECT_EQ(findNode(f.index, 9), none);
-  EXPECT_EQ(findUnhandled(f.index), 1u);
+  // The flags the sweep goes by, one per record.
+  EXPECT_EQ(f.index.handled, (std::vector<std::uint8_t>{1, 0, 1, 0, 0, 0}));
   markHandled(f.index, 1);
   markHandled(f.index, 5);
-  EXPECT_EQ(findUnhandled(f.index), 3u);
   markHandled(f.index, 3);
   markHandled(f.index, 4);
-  EXPECT_EQ(findUnhandled(f.index), none);
+  EXPECT_EQ(f.index.handled, (std::vector<std::uint8_t>(6, 1)));
   EXPECT_EQ(findNode(f.index, 65535), none);
 }
 

@@ -42,9 +42,3 @@ NodeIndex buildNodeIndex(const DataFile& data) {
 void refuseUnindexedNumber() {
   fatalFileError(errors::NumberOutOfRange, Place::FindNode, "", Cause::NodeNumberOutOfRange);
 }
-
-std::optional<std::size_t> findUnhandled(NodeIndex& index) {
-  while (index.firstUnhandled < index.handled.size() && index.handled[index.firstUnhandled]) ++index.firstUnhandled;
-  if (index.firstUnhandled == index.handled.size()) return std::nullopt;
-  return index.firstUnhandled;
-}

@@ -22,7 +22,6 @@ struct NodeIndex {
   // Per record: the next record holding its number, in ascending order. Most numbers are held
   // by one record: a chain is for the rare duplicates.
   std::vector<std::uint16_t> next;
-  std::size_t firstUnhandled = 0;  // every record before it is handled
 };
 
 // The index of the data file's records (`data.records`). Stops the run with error 9 for a data
@@ -50,8 +49,5 @@ inline std::optional<std::size_t> findNode(NodeIndex& index, std::int64_t number
 
 // Marks the record as dealt with in this run.
 inline void markHandled(NodeIndex& index, std::size_t record) { index.handled[record] = 1; }
-
-// The first unhandled record; none when every record is handled.
-std::optional<std::size_t> findUnhandled(NodeIndex& index);
 
 #endif  // NETDELT_DATABASE_NODE_INDEX_H_
