@@ -91,7 +91,7 @@ TEST(CheckNumber, TheSecondPassLeavesTheSourceWhereItWas) {
 }
 
 // The nodelist layer tells the mismatch: only where the section ran to the end of a nodelist that
-// states a number, never for MAKENL.CTL's copy (read without a display name).
+// states a number, never for MAKENL.CTL's copy.
 TEST(CheckNumber, AMismatchIsToldOnlyAtTheEndOfANodelistThatStatesANumber) {
   const std::string lines = "Host,1,x\r\n,2,y\r\n";
   const std::string right = fiveDigits(crc16(0, lines));
