@@ -1,6 +1,5 @@
 #include "run/run_sequence.h"
 
-#include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
@@ -266,7 +265,8 @@ std::string elapsedText(double seconds) {
   // The seconds come from the monotonic clock and are never negative: a blank stands in the
   // place of the sign.
   std::string text = " ";
-  text += std::to_string(static_cast<long long>(std::floor(seconds)));
+  // A conversion drops the fraction: for a count that is never negative, the whole seconds.
+  text += std::to_string(static_cast<long long>(seconds));
   return text;
 }
 
