@@ -96,17 +96,20 @@ void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
   markHandled(comparison.index, *found);
 }
 
+// True when the eight flags at `flags` all say handled.
+bool eightHandled(const std::uint8_t* flags) {
+  std::uint64_t eight = 0;
+  std::memcpy(&eight, flags, sizeof eight);
+  return eight == 0x0101010101010101ull;
+}
+
 // Marks and reports every record that no line matched, in the records' order.
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   const std::vector<std::uint8_t>& handled = comparison.index.handled;
   for (std::size_t record = 0; record < handled.size(); ++record) {
     // Most records are handled: eight flags passed over at a time.
-    std::uint64_t eight = 0;
-    constexpr std::uint64_t kEightHandled = 0x0101010101010101ull;
-    while (record + 8 <= handled.size() && (std::memcpy(&eight, handled.data() + record, 8), eight == kEightHandled)) {
-      record += 8;
-    }
+    while (record + 8 <= handled.size() && eightHandled(handled.data() + record)) record += 8;
     if (record == handled.size()) break;
     if (handled[record]) continue;
     StoredRecord& stored = comparison.records.records[record];
