@@ -170,7 +170,7 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
     file += modelBytes(record);
   }
   // File records whose names are of every length up to the field's 36 and beyond, measured
-  // where they lie (and the 16 bytes after the last, which the measuring reads).
+  // where they lie (16 blanks follow the last record: room that a wide load past it may touch).
   const std::vector<std::string> named = fieldTexts();
   for (std::size_t k = 0; k < named.size(); ++k) {
     NodeRecord record;
