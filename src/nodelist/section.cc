@@ -65,6 +65,18 @@ void seekMakenlHost(NodelistReader& reader, const std::string& net) {
 
 namespace {
 
+// Stops a search for the line `key` of `file` with error 62 for `cause`, naming the line that
+// tells why.
+[[noreturn]] void refuseAtLine(Cause cause, const std::string& file, const std::string& key, std::int64_t lineNumber,
+                               std::string_view line) {
+  FatalError stop{errors::UnexpectedEnd, Place::SeekSection, file};
+  stop.cause = cause;
+  stop.sought = key;
+  stop.lineNumber = lineNumber;
+  stop.line = std::string(line);
+  throw stop;
+}
+
 // After the search for the net's Host line failed: a stop that says that the zone's line
 // "Region," net "," makes zone:net a region, when the zone has one.
 void refuseRegion(const NodelistReader& failed, const std::string& zone, const std::string& net,
@@ -82,12 +94,7 @@ void refuseRegion(const NodelistReader& failed, const std::string& zone, const s
   } catch (const FatalError&) {
     return;
   }
-  FatalError stop{errors::UnexpectedEnd, Place::SeekSection, failed.source.file.name};
-  stop.cause = Cause::NetIsRegion;
-  stop.sought = key;
-  stop.lineNumber = lineNumber;
-  stop.line = line;
-  throw stop;
+  refuseAtLine(Cause::NetIsRegion, failed.source.file.name, key, lineNumber, line);
 }
 
 }  // namespace
@@ -105,12 +112,7 @@ void seekHostInZone(NodelistReader& reader, const std::string& zone, const std::
   // of them would report another net's nodes and delete every real one.
   if (beginsWith(lineInHand(reader), nextZone)) {
     refuseRegion(reader, zone, net, key);
-    FatalError stop{errors::UnexpectedEnd, Place::SeekSection, reader.source.file.name};
-    stop.cause = Cause::NetNotInZone;
-    stop.sought = key;
-    stop.lineNumber = reader.lineNumber;
-    stop.line = std::string(lineInHand(reader));
-    throw stop;
+    refuseAtLine(Cause::NetNotInZone, reader.source.file.name, key, reader.lineNumber, lineInHand(reader));
   }
 }
 
