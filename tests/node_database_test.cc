@@ -1,6 +1,8 @@
 // The record format, the text fields and the node index.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +60,16 @@ TEST(NodeRecord, FieldsAreFilledWithBlanksAndReadBackWithoutTrailingBlanks) {
 
 // Texts of the letters that matter to a field (a letter, an underscore, a blank, a byte above
 // 127) of the lengths that matter (short, about eight, about the field's 36).
+// Bytes held as the data file's are, for the store to take.
+FileBytes bytesOf(const std::string& file) {
+  FileBytes bytes;
+  bytes.copy.reset(new unsigned char[file.size()]);
+  std::memcpy(bytes.copy.get(), file.data(), file.size());
+  bytes.data = bytes.copy.get();
+  bytes.size = file.size();
+  return bytes;
+}
+
 std::vector<std::string> fieldTexts() {
   std::vector<std::string> texts = {"", "a", "_", " ", "a_", "a ", "_a", " a", "__", "a_b", "a b"};
   std::mt19937 random(7);
@@ -180,8 +192,7 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
     model.push_back(record);
     file += modelBytes(record);
   }
-  file += std::string(16, ' ');
-  appendFileRecords(store, reinterpret_cast<const unsigned char*>(file.data()), model.size());
+  ASSERT_EQ(takeFileRecords(store, bytesOf(file), model.size()), model.size());
   const std::vector<std::string> texts = fieldTexts();
   for (std::size_t k = 0; k < texts.size(); ++k) {
     NodeRecord record;
@@ -199,7 +210,7 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
       setTown(store, changed, model[changed].town);
     }
   }
-  ASSERT_EQ(store.records.size(), model.size());
+  ASSERT_EQ(recordsIn(store), model.size());
   for (std::size_t r = 0; r < model.size(); ++r) {
     unsigned char bytes[RecordSize];
     encodeStoredRecord(store, r, bytes);
@@ -211,58 +222,56 @@ TEST(RecordStore, HoldsTheRecordsBytesThroughAppendsAndChanges) {
   }
 }
 
-// A line's town, comma and sysop compared with a record's in one go say "both fit" only where
-// the name by name tests say so, and say it for a line that writes the stored names as they are
-// (blanks as underscores or not). Stored names hold underscores and commas too, as another
+// A line's town and sysop compared with a file record's fields where they lie say "both fit"
+// exactly where the name by name tests say so, for a line with slack after it (as one in the
+// read buffer) and for one without; and say it for a line that writes the stored names as they
+// are (blanks as underscores or not). The fields hold underscores and commas too, as another
 // program's data file may.
-TEST(RecordStore, NamesFitJoinedOnlyWhereEachNameFits) {
+TEST(RecordStore, NamesFitAFileRecordExactlyWhereEachNameFits) {
   std::vector<std::string> texts = fieldTexts();
   for (const char* comma : {",", "a,", ",a", "a,b", "Mill,brook"}) texts.push_back(comma);
-  RecordStore store;
-  reserveRecords(store, texts.size());
+  std::string file;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     NodeRecord record;
     record.sysop = fitField(texts[k]);
     record.town = fitField(texts[(k * 7 + 3) % texts.size()]);
-    appendRecord(store, record);
+    file += modelBytes(record);
   }
-  auto joinedFits = [&store](std::size_t r, const std::string& town, const std::string& sysop) {
-    // The line's bytes, with the slack after them that a line in the read buffer has.
+  RecordStore store;
+  ASSERT_EQ(takeFileRecords(store, bytesOf(file), texts.size()), texts.size());
+  // The fast test, with slack after the line's names (as a line in the read buffer has) and
+  // without, against the name by name tests.
+  auto expectFit = [&store](std::size_t r, const std::string& town, const std::string& sysop) {
     const std::string line = town + "," + sysop + std::string(64, '_');
-    return namesFitJoined(store, store.records[r], std::string_view(line.data(), town.size() + 1 + sysop.size()));
+    const std::string_view townText(line.data(), town.size());
+    const std::string_view sysopText(line.data() + town.size() + 1, sysop.size());
+    const bool fits = fitsName(town, townOf(store, r)) && fitsName(sysop, sysopOf(store, r));
+    EXPECT_EQ(namesFitFileRecord(store, r, townText, sysopText, true), fits) << "\"" << town << "\", \"" << sysop << "\"";
+    EXPECT_EQ(namesFitFileRecord(store, r, town, sysop, false), fits) << "\"" << town << "\", \"" << sysop << "\"";
+    return fits;
+  };
+  auto underscored = [](std::string name) {
+    for (char& c : name) c = c == ' ' ? '_' : c;
+    return name;
   };
   for (std::size_t r = 0; r < texts.size(); ++r) {
     const std::string sysop(sysopOf(store, r)), town(townOf(store, r));
     SCOPED_TRACE("record " + std::to_string(r) + ": \"" + town + "\", \"" + sysop + "\"");
-    auto underscored = [](std::string name) {
-      for (char& c : name) c = c == ' ' ? '_' : c;
-      return name;
-    };
-    // A line cannot write a stored name that holds a comma.
-    const bool commas = sysop.find(',') != std::string::npos || town.find(',') != std::string::npos;
-    const bool plain = !commas && sysop.find('_') == std::string::npos && town.find('_') == std::string::npos;
-    if (!commas) {
-      EXPECT_EQ(joinedFits(r, town, sysop), plain);
-      EXPECT_EQ(joinedFits(r, underscored(town), underscored(sysop)), plain);
-    }
-    for (std::size_t t = 0; t < texts.size(); t += 3) {
-      for (const std::string& other : {texts[t], texts[(t * 5 + 1) % texts.size()]}) {
-        if (other.find(',') != std::string::npos) continue;  // a line's field holds no comma
-        const std::string townText = t % 2 == 0 ? other : town;
-        const std::string sysopText = t % 2 == 0 ? sysop : other;
-        if (townText.find(',') != std::string::npos || sysopText.find(',') != std::string::npos) continue;
-        const bool fits = fitsName(townText, town) && fitsName(sysopText, sysop);
-        if (joinedFits(r, townText, sysopText)) {
-          EXPECT_TRUE(fits) << "\"" << townText << "\", \"" << sysopText << "\"";
-        }
+    // A line cannot write a name that holds an underscore: every other one fits as it is.
+    const bool plain = sysop.find('_') == std::string::npos && town.find('_') == std::string::npos;
+    EXPECT_EQ(expectFit(r, town, sysop), plain);
+    EXPECT_EQ(expectFit(r, underscored(town) + "__", underscored(sysop) + " _"), plain);
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+      for (const std::string& other : {texts[t], texts[(t * 5 + 1) % texts.size()], underscored(texts[t]) + "__"}) {
+        expectFit(r, t % 2 == 0 ? other : town, t % 2 == 0 ? sysop : other);
       }
     }
-    // One byte changed anywhere in either name.
-    for (std::size_t at = 0; at < town.size() + 1 + sysop.size(); ++at) {
-      if (!plain || at == town.size()) continue;
-      std::string line = town + "," + sysop;
-      line[at] = line[at] == 'Q' ? 'R' : 'Q';
-      EXPECT_FALSE(joinedFits(r, line.substr(0, town.size()), line.substr(town.size() + 1))) << "at " << at;
+    // One byte changed anywhere in either name's 36, the blanks after it included.
+    for (std::size_t at = 0; at < 2 * TextFieldWidth; ++at) {
+      std::string townText = town + std::string(40, ' '), sysopText = sysop + std::string(40, ' ');
+      char& changed = at < TextFieldWidth ? townText[at] : sysopText[at - TextFieldWidth];
+      changed = changed == 'Q' ? 'R' : 'Q';
+      EXPECT_FALSE(expectFit(r, townText, sysopText)) << "at " << at;
     }
   }
 }
@@ -281,9 +290,8 @@ TEST(RecordStore, TakesFileRecordsUpToAForeignStatus) {
       file += modelBytes(record);
     }
     RecordStore store;
-    reserveRecords(store, 10);
-    EXPECT_EQ(appendFileRecords(store, reinterpret_cast<const unsigned char*>(file.data()), 10), foreign);
-    ASSERT_EQ(store.records.size(), foreign);
+    EXPECT_EQ(takeFileRecords(store, bytesOf(file), 10), foreign);
+    ASSERT_EQ(recordsIn(store), foreign);
     for (std::size_t k = 0; k < foreign; ++k) {
       EXPECT_EQ(sysopOf(store, k), "Sysop " + std::to_string(k));
       EXPECT_EQ(townOf(store, k), "Town " + std::to_string(k));
@@ -365,7 +373,7 @@ TEST(DataFile, ReadsTheWholeRecordsOnceAndRefusesAFileThatShrank) {
   DataFile data = openDataFile(dir.file("data"));
   EXPECT_EQ(recordCount(data), 2);
   RecordStore records = readAllRecords(data, Place::OpenDataFile);
-  ASSERT_EQ(records.records.size(), 2u);
+  ASSERT_EQ(recordsIn(records), 2u);
   unsigned char second[RecordSize];
   encodeStoredRecord(records, 1, second);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(second), RecordSize), two.substr(75, 75));
@@ -388,7 +396,7 @@ TEST(DataFile, ReadsRecordsCutBetweenPiecesWhole) {
   }
   writeBytes(dir.file("data"), bytes);
   DataFile data = openDataFile(dir.file("data"));
-  ASSERT_EQ(data.records.records.size(), static_cast<std::size_t>(kRecords));
+  ASSERT_EQ(recordsIn(data.records), static_cast<std::size_t>(kRecords));
   for (std::size_t r = 0; r < kRecords; ++r) {
     unsigned char record[RecordSize];
     encodeStoredRecord(data.records, r, record);

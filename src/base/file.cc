@@ -31,6 +31,65 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { platform::closeFile(handle); }
 
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : data(std::exchange(other.data, nullptr)),
+      size(std::exchange(other.size, 0)),
+      mapping(std::exchange(other.mapping, platform::FileMapping{})),
+      copy(std::move(other.copy)),
+      cutShort(other.cutShort) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    platform::unmap(mapping);
+    data = std::exchange(other.data, nullptr);
+    size = std::exchange(other.size, 0);
+    mapping = std::exchange(other.mapping, platform::FileMapping{});
+    copy = std::move(other.copy);
+    cutShort = other.cutShort;
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() { platform::unmap(mapping); }
+
+FileBytes holdFileBytes(const File& file, std::size_t size, Place place) {
+  FileBytes bytes;
+  bytes.size = size;
+  if (size == 0) return bytes;
+  if (platform::mapForReading(file.handle, size, bytes.mapping)) {
+    bytes.data = bytes.mapping.bytes;
+    return bytes;
+  }
+  bytes.copy.reset(new unsigned char[size]);
+  // In 64 KB pieces at offsets that are multiples of it, as the file's pages lie.
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::size_t got = 0;
+  for (std::size_t offset = 0; offset < size; offset += kPiece) {
+    const std::size_t piece = std::min(kPiece, size - offset);
+    const std::size_t read = readAtOrStop(file, offset, bytes.copy.get() + offset, piece, place);
+    got += read;
+    if (read < piece) break;
+  }
+  if (got < size) {
+    std::memset(bytes.copy.get() + got, 0, size - got);
+    bytes.cutShort = true;
+  }
+  bytes.data = bytes.copy.get();
+  return bytes;
+}
+
+bool fileBytesLost(const File& file, const FileBytes& bytes, Place place) {
+  if (bytes.cutShort) return true;
+  if (bytes.mapping.bytes == nullptr) return false;
+  // A page the file no longer has raised a fault, which the platform made a page of zeros; the
+  // bytes past a shorter end within its last page read as zeros with no fault at all.
+  return platform::mappedBytesLost() || fileSizeOrStop(file, place) < bytes.size;
+}
+
+void releaseFileBytes(const FileBytes& bytes, std::size_t offset, std::size_t size) {
+  platform::releaseMappedPages(bytes.mapping, offset, size);
+}
+
 void refuseBadFileName(const std::string& name, Place place) {
   if (name.empty() || name.find_first_of("*?") != std::string::npos) {
     fatalFileError(errors::BadFileName, place, name);

@@ -115,6 +115,35 @@ bool readFileHeadIfReadable(const std::string& name, std::size_t size, std::stri
 // the system cannot tell it.
 bool modificationTimeOf(const std::string& name, platform::FileTime& time);
 
+// The first bytes of an open file, held for reading: mapped where the system maps files (read
+// where they lie, with no copy), else read into memory once. Let go of when the owner goes away.
+struct FileBytes {
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  platform::FileMapping mapping;          // when mapped
+  std::unique_ptr<unsigned char[]> copy;  // when read
+  bool cutShort = false;                  // read: the file gave fewer bytes (the rest are zeros)
+
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  ~FileBytes();
+};
+
+// The first `size` bytes of the file, mapped or read. A read that fails stops the run.
+FileBytes holdFileBytes(const File& file, std::size_t size, Place place);
+
+// True when bytes read from `bytes` may not be all the file's: `file`, which they were taken
+// from, was cut short by another program, before the read or (mapped) since, and the bytes it
+// lost read as zeros. A look at the file's length that fails stops the run.
+bool fileBytesLost(const File& file, const FileBytes& bytes, Place place);
+
+// Lets the memory of [offset, offset + size) of mapped bytes go until they are read again: they
+// come back from the file. Bytes read into memory stay.
+void releaseFileBytes(const FileBytes& bytes, std::size_t offset, std::size_t size);
+
 // A text file written through a buffer, flushed by closeText. A stop that unwinds past it drops
 // what is buffered: the file is a temporary copy, which the stop removes.
 struct TextWriter {

@@ -79,53 +79,79 @@ std::int64_t recordCount(const DataFile& data) {
   return static_cast<std::int64_t>(data.length / RecordSize);
 }
 
-RecordStore readAllRecords(const DataFile& data, Place place) {
-  // 64 KB at a time at offsets that are multiples of it, through one reused piece: the records
-  // themselves are the only copy of the file the run keeps. A record may begin in one piece and
-  // end in the next: it is looked at once it is whole, carried to the front of the piece.
+namespace {
+
+// Zeros throughout (a file allocated and never written, a disk's sectors lost) pass every status
+// check: records of node 0 and NUL names.
+[[noreturn]] void refuseAllZero(const DataFile& data, Place place) {
+  FatalError stop{errors::UnusableDataFile, place, data.name};
+  stop.cause = Cause::AllBytesZero;
+  stop.bytes = static_cast<std::int64_t>(data.length);
+  throw stop;
+}
+
+// Records made up of zeros for bytes that are not there would pass for nodes.
+[[noreturn]] void refuseCutShort(const DataFile& data, Place place) {
+  fatalFileError(errors::UnexpectedEnd, place, data.name, Cause::DataFileShort);
+}
+
+bool allZero(const unsigned char* bytes, std::size_t size) {
+  return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+}
+
+// The checks of a file of more records than a data file may hold, which is refused as a whole
+// later: its records are still checked, so that some other file is refused as such. 64 KB at
+// a time at offsets that are multiples of it, through one reused piece; a record may begin in
+// one piece and end in the next: it is looked at once it is whole, carried to the front.
+void checkRecordsInPieces(const DataFile& data, Place place) {
   constexpr std::size_t kPiece = 64 * 1024;
-  RecordStore records;
-  // A file of too many records is refused as a whole later; its records are still checked, so
-  // that some other file is refused as such.
-  const bool keep = withinRecordLimit(recordCount(data));
-  if (keep) {
-    // Room for as many new records as a data file can hold besides: the comparison appends its
-    // new nodes without moving the records.
-    reserveRecords(records, static_cast<std::size_t>(recordCount(data) + MaxRecords));
-  }
-  const auto pieceSize = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, data.length));
-  // With a record's room for the one carried.
-  constexpr std::size_t kSpare = RecordSize;
-  std::unique_ptr<unsigned char[]> piece(new unsigned char[pieceSize + kSpare]());
-  std::size_t carried = 0;  // bytes of a record cut at the end of the last piece
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[kPiece + RecordSize]());
+  std::size_t carried = 0;
   std::int64_t number = 0;
-  bool allZero = true;
+  bool zeros = true;
   for (std::uint64_t offset = 0; offset < data.length; offset += kPiece) {
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, data.length - offset));
     unsigned char* into = piece.get() + carried;
-    std::size_t got = readAtOrStop(data.file, offset, into, size, place);
-    // Records made up of zeros for bytes that are not there would pass for nodes.
-    if (got < size) fatalFileError(errors::UnexpectedEnd, place, data.name, Cause::DataFileShort);
-    // Zeros throughout (a file allocated and never written, a disk's sectors lost) pass every
-    // status check: records of node 0 and NUL names.
-    if (allZero) allZero = std::all_of(into, into + size, [](unsigned char b) { return b == 0; });
+    if (readAtOrStop(data.file, offset, into, size, place) < size) refuseCutShort(data, place);
+    zeros = zeros && allZero(into, size);
     const std::size_t whole = (carried + size) / RecordSize;
-    // The store takes the records up to the first of a foreign status, checked as they are
-    // taken.
-    const std::size_t checked = keep ? appendFileRecords(records, piece.get(), whole) : 0;
-    for (std::size_t at = checked * RecordSize; at < whole * RecordSize; at += RecordSize) {
-      const auto record = number + 1 + static_cast<std::int64_t>(at / RecordSize);
-      if (!isOwnStatus(piece[at])) refuseForeignStatus(piece[at], record, data.name, place);
+    for (std::size_t at = 0; at < whole * RecordSize; at += RecordSize) {
+      refuseForeignStatus(piece[at], number + 1 + static_cast<std::int64_t>(at / RecordSize), data.name, place);
     }
     number += static_cast<std::int64_t>(whole);
     carried = carried + size - whole * RecordSize;
     std::memmove(piece.get(), piece.get() + whole * RecordSize, carried);
   }
-  if (allZero) {
-    FatalError stop{errors::UnusableDataFile, place, data.name};
-    stop.cause = Cause::AllBytesZero;
-    stop.bytes = static_cast<std::int64_t>(data.length);
-    throw stop;
+  if (zeros) refuseAllZero(data, place);
+}
+
+}  // namespace
+
+RecordStore readAllRecords(const DataFile& data, Place place) {
+  RecordStore records;
+  if (!withinRecordLimit(recordCount(data))) {
+    checkRecordsInPieces(data, place);
+    return records;
   }
+  // The records are read where they lie: the file's bytes are the only copy of them the run
+  // keeps (mapped, they are the file's own pages).
+  const auto count = static_cast<std::size_t>(recordCount(data));
+  const std::size_t taken = takeFileRecords(records, holdFileBytes(data.file, data.length, place), count);
+  const FileBytes& bytes = records.file;
+  const bool zeros = allZero(bytes.data, bytes.size);
+  // Bytes the file lost meanwhile read as zeros, which may pass for records or for a status.
+  if (fileBytesLost(data.file, bytes, place)) refuseCutShort(data, place);
+  if (taken < count) {
+    const unsigned char status = bytes.data[taken * RecordSize];
+    refuseForeignStatus(status, static_cast<std::int64_t>(taken) + 1, data.name, place);
+  }
+  if (zeros) refuseAllZero(data, place);
+  // Room for as many new records as a data file can hold besides: the comparison appends its
+  // new nodes without moving the records.
+  reserveRecords(records, static_cast<std::size_t>(MaxRecords));
   return records;
+}
+
+void refuseLostRecords(const DataFile& data, const RecordStore& records, Place place) {
+  if (fileBytesLost(data.file, records.file, place)) refuseCutShort(data, place);
 }

@@ -20,8 +20,8 @@ struct DataFile {
   File file;                     // open for reading only
   std::uint64_t length = 0;      // in bytes, when it was opened (0 when there was none)
   platform::FileAccess access;   // handed on to the file that replaces it
-  // Its whole records, read at the open; empty when it holds more than a data file may (the
-  // node index refuses it then).
+  // Its whole records, read where they lie from the open on; empty when it holds more than a
+  // data file may (the node index refuses it then).
   RecordStore records;
 };
 
@@ -46,10 +46,15 @@ bool looksLikeDataFile(const std::string& name, std::int64_t& records, Place pla
 // Whole records in the file: its length divided by 75, rounded down.
 std::int64_t recordCount(const DataFile& data);
 
-// Every whole record of the file, read in one pass of 64 KB pieces at offsets that are multiples
-// of 64 KB (none kept beyond MaxRecords). A file that
-// gives fewer bytes than its length (it shrank meanwhile) stops the run with error 62, a record
-// with a status byte other than 0, 2 or 255, or a file whose every byte is zero, with error 9.
+// Every whole record of the file, read where it lies (none kept beyond MaxRecords; such a file
+// is still checked, in 64 KB pieces). A file that gives fewer bytes than its length (it shrank
+// meanwhile) stops the run with error 62, a record with a status byte other than 0, 2 or 255, or
+// a file whose every byte is zero, with error 9.
 RecordStore readAllRecords(const DataFile& data, Place place);
+
+// Stops the run with error 62, as readAllRecords does, when the records read where they lie
+// were not all the file's: another program cut the file short while the run read them. Called
+// once the run has read them for the last time, before anything is put in place.
+void refuseLostRecords(const DataFile& data, const RecordStore& records, Place place = Place::OpenDataFile);
 
 #endif  // NETDELT_DATABASE_DATA_FILE_H_

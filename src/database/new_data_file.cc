@@ -38,19 +38,18 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   // over. Its pages are made ready in one request, as far as the records fill it.
   constexpr std::size_t kRoom = kPiece + RecordSize + TextFieldWidth;
   std::unique_ptr<unsigned char[]> out(new unsigned char[kRoom]);
-  platform::prepareMemory(out.get(), std::min(kRoom, records.records.size() * RecordSize + TextFieldWidth));
+  const std::size_t count = recordsIn(records);
+  platform::prepareMemory(out.get(), std::min(kRoom, count * RecordSize + TextFieldWidth));
   std::size_t filled = 0;
   std::uint64_t written = 0;
   std::int64_t kept = 0;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  const StoredRecord* stored = records.records.data();
-  const StoredRecord* const end = stored + records.records.size();
-  const char* const names = records.names.get();
+  const std::uint8_t* const status = records.status.data();
   unsigned char* const piece = out.get();
-  for (; stored != end; ++stored) {
-    if (stored->status == removed) continue;
+  for (std::size_t record = 0; record < count; ++record) {
+    if (status[record] == removed) continue;
     if (!withinRecordLimit(++kept)) refuseRecordBeyondLimit(kept, place);
-    encodeRecord(*stored, names, piece + filled);
+    encodeRecordWithRoom(records, record, piece + filled);
     filled += RecordSize;
     if (filled >= kPiece) {
       writeOut(copy, written, out.get(), kPiece, place);

@@ -18,13 +18,15 @@ NodeIndex buildNodeIndex(const DataFile& data) {
     stop.records = count;
     throw stop;
   }
-  const std::vector<StoredRecord>& records = data.records.records;
-  const std::size_t stored = records.size();
+  const RecordStore& records = data.records;
+  const std::size_t stored = records.fileRecords;
   NodeIndex index;
   index.handled.assign(stored, 0);
   // Numbers compare as their unsigned 16-bit patterns, so a stored -1 is node 65535. The heads
   // run only up to the highest number stored: no number above it has a record.
-  auto numberAt = [&records](std::size_t r) { return static_cast<std::uint16_t>(records[r].nodeNumber); };
+  auto numberAt = [&records](std::size_t r) {
+    return static_cast<std::uint16_t>(decodeNodeNumber(fileRecordBytes(records, r)));
+  };
   std::uint16_t highest = 0;
   for (std::size_t r = 0; r < stored; ++r) highest = std::max(highest, numberAt(r));
   index.head.assign(static_cast<std::size_t>(highest) + 1, kNoRecord);

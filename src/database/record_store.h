@@ -1,6 +1,8 @@
-// A run's records in memory, in the data file's order, each name kept without its trailing
-// blanks: some 30 bytes a record instead of 75, so that the 65,534 records a run may hold (the
-// file's and the new nodes) take little memory and few pages to fill.
+// A run's records in memory: the data file's read where they lie (mapped, or read once), with
+// what the run changes in them kept beside, and the records the run adds after them. A record's
+// names are the file's fields until the run gives it new ones; an added record's and new names
+// are kept without their trailing blanks, some 30 bytes a record instead of 75, so that the new
+// nodes of a run take little memory and few pages to fill.
 #ifndef NETDELT_DATABASE_RECORD_STORE_H_
 #define NETDELT_DATABASE_RECORD_STORE_H_
 
@@ -11,108 +13,155 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file.h"
 #include "database/node_record.h"
 
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
 #include <emmintrin.h>
 #endif
 
+// The names of an added record, or the new names of a file record.
 struct StoredRecord {
   // Where its town begins in RecordStore::names; a comma and its sysop follow, as the two
   // stand in a nodelist line, so that a line's names are compared with them in one go.
   std::uint32_t namesAt = 0;
   std::int16_t nodeNumber = 0;
-  std::uint8_t status = 0;    // as read: other bytes than NodeStatus values are kept
   std::uint8_t sysopLength = 0;
   std::uint8_t townLength = 0;
 };
 
 struct RecordStore {
-  std::vector<StoredRecord> records;
-  // The names of every record, one after another (town, comma, sysop); a changed name is put
-  // after the rest with its record's other name. Each name is copied in 36 bytes (its field's,
-  // or a line's with underscores made blanks) and what follows it begins after its own length,
-  // so the room ends with a field's width to spare. The bytes after a name are of no account.
+  // The data file's records as it holds them, 75 bytes each, never written: records 0 to
+  // fileRecords - 1.
+  FileBytes file;
+  std::size_t fileRecords = 0;
+  // Every record's status byte, the file's records' first (as read: other bytes than
+  // NodeStatus values are kept), then the added ones'.
+  std::vector<std::uint8_t> status;
+  // The added records: record fileRecords + k is added[k].
+  std::vector<StoredRecord> added;
+  // The file records the run gave new names: per file record 1 + its place in `renamed`, 0 for
+  // the file's own names; empty until the first new name.
+  std::vector<std::uint16_t> renamedAt;
+  std::vector<StoredRecord> renamed;
+  // The names of added records and new names, one after another (town, comma, sysop); a changed
+  // name is put after the rest with its record's other name. Each name is copied in 36 bytes
+  // (its field's, or a line's with underscores made blanks) and what follows it begins after
+  // its own length, so the room ends with a field's width to spare. The bytes after a name are
+  // of no account.
   std::unique_ptr<char[]> names;
   std::size_t namesUsed = 0;
   std::size_t namesRoom = 0;
-  // How many records and name bytes of the room have their pages (see appendRecord).
+  // How many added records and name bytes of the room have their pages (see appendFittedRecord).
   std::size_t preparedRecords = 0;
   std::size_t preparedNames = 0;
 };
 
-// Reserves room for `count` records and their names, so that they are never moved as records
-// are appended. Room not filled costs no memory.
+// Room in RecordStore::names for one record's names: both fields and the comma between them.
+inline constexpr std::size_t kNamesRoom = 2 * TextFieldWidth + 1;
+
+// Reserves room for `count` added records and their names, so that they are never moved as
+// records are added. Room not filled costs no memory.
 void reserveRecords(RecordStore& store, std::size_t count);
 
-// Appends the record whose fields are `sysop` and `town` as the 75 bytes of a record hold them
-// (36 bytes each, trailing blanks included). The reserved room gets its pages a stretch at a
-// time ahead of what fills it, rather than one fault per page.
+// Takes the `count` records of the data file's bytes `file` (75 bytes each from its start) as
+// the store's first records, up to the first whose status byte is not a NodeStatus value: how
+// many were taken (`count` when every one's is).
+std::size_t takeFileRecords(RecordStore& store, FileBytes file, std::size_t count);
+
+// Adds the record whose fields are `sysop` and `town` as the 75 bytes of a record hold them
+// (36 bytes each, trailing blanks included).
 void appendRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, const char* sysop,
                   const char* town);
 void appendRecord(RecordStore& store, const NodeRecord& record);
 
-// Room in RecordStore::names for one record's names: both fields and the comma between them.
-inline constexpr std::size_t kNamesRoom = 2 * TextFieldWidth + 1;
-
 // The same where the names are a nodelist line's town and sysop, fitted (fitName) where the store
-// keeps them: `slack` says the 36 bytes from the start of each may be read.
+// keeps them: `slack` says the 36 bytes from the start of each may be read. The added records'
+// room gets its pages a stretch at a time ahead of what fills it, rather than one fault per page.
 void appendFittedRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, std::string_view town,
                         std::string_view sysop, bool slack);
 
-// Appends the `count` records of 75 bytes each at `bytes`, as the data file holds them, up to
-// the first whose status byte is not a NodeStatus value: how many were appended (`count` when
-// every one's is).
-std::size_t appendFileRecords(RecordStore& store, const unsigned char* bytes, std::size_t count);
+// How many records the store holds, the file's and the added ones.
+inline std::size_t recordsIn(const RecordStore& store) { return store.status.size(); }
 
-// The names without their trailing blanks.
+// The 75 bytes of file record `record` as the file holds them.
+inline const unsigned char* fileRecordBytes(const RecordStore& store, std::size_t record) {
+  return store.file.data + record * RecordSize;
+}
+
+// The kept names of the record: an added record's, a file record's new ones; null for a file
+// record that keeps the file's names.
+inline const StoredRecord* keptNamesOf(const RecordStore& store, std::size_t record) {
+  if (record >= store.fileRecords) return &store.added[record - store.fileRecords];
+  if (store.renamedAt.empty() || store.renamedAt[record] == 0) return nullptr;
+  return &store.renamed[store.renamedAt[record] - 1u];
+}
+
+inline std::int16_t nodeNumberOf(const RecordStore& store, std::size_t record) {
+  if (record >= store.fileRecords) return store.added[record - store.fileRecords].nodeNumber;
+  return decodeNodeNumber(fileRecordBytes(store, record));
+}
+
+// The names without their trailing blanks; the 36 bytes from the start of each may be read.
 inline std::string_view sysopOf(const RecordStore& store, std::size_t record) {
-  const StoredRecord& stored = store.records[record];
-  return std::string_view(store.names.get() + stored.namesAt + stored.townLength + 1, stored.sysopLength);
+  const StoredRecord* kept = keptNamesOf(store, record);
+  if (kept == nullptr) return fieldView(reinterpret_cast<const char*>(fileRecordBytes(store, record)) + 3);
+  return std::string_view(store.names.get() + kept->namesAt + kept->townLength + 1, kept->sysopLength);
 }
 inline std::string_view townOf(const RecordStore& store, std::size_t record) {
-  const StoredRecord& stored = store.records[record];
-  return std::string_view(store.names.get() + stored.namesAt, stored.townLength);
+  const StoredRecord* kept = keptNamesOf(store, record);
+  if (kept == nullptr) {
+    return fieldView(reinterpret_cast<const char*>(fileRecordBytes(store, record)) + 3 + TextFieldWidth);
+  }
+  return std::string_view(store.names.get() + kept->namesAt, kept->townLength);
 }
 
-// True when `names`, a line's town, its comma and its sysop as they stand in the line, are the
-// record's names as fitName makes them (underscores blanks): both names fit then. False says
-// only that one of them may not: the per-name tests decide. The 16 bytes from the start of
-// `names` may be read.
-inline bool namesFitJoined(const RecordStore& store, const StoredRecord& stored, std::string_view names) {
-  // The stored bytes are the two names, with no blanks after either, and the comma. Equal bytes
-  // mean the line's comma stands where the stored one does (a line's two fields hold no comma,
-  // so a stored name with one never compares equal), and so each name of the line is the
-  // stored one: no longer than the field, with no underscore or blank after it.
-  const std::size_t size = names.size();
-  if (size != std::size_t{stored.townLength} + 1 + stored.sysopLength) return false;
-  const char* text = names.data();
-  const char* kept = store.names.get() + stored.namesAt;
+// True when fitName(text) is the 36 bytes at `field`, found many bytes at a time: the 36 bytes
+// from the start of `text` may be read.
+inline bool fitsFieldWithSlack(std::string_view text, const char* field) {
 #if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  // Sixteen bytes at a time, the bytes that differ as the bits of a mask. Past sixteen bytes
-  // every load lies within the names, the last overlapping the one before.
-  auto differing = [&](std::size_t at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    bytes = _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_set1_epi8('_' ^ ' ')));
-    const __m128i stored16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + at));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, stored16))) ^ 0xFFFFu;
+  // The fitted text is the text's bytes, underscores made blanks, up to its length (36 at most),
+  // and blanks after: a field fits where each of its bytes is the text's inside that length and
+  // a blank outside it. Sixteen bytes at a time, as the bits of masks; bytes 20 to 35 are the
+  // third sixteen, overlapping the second.
+  static_assert(TextFieldWidth == 36);
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))); };
+  auto folded = [&](std::size_t at) {
+    const __m128i bytes = load(text.data() + at);
+    return _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_set1_epi8('_' ^ ' ')));
   };
-  if (size <= 16) return (differing(0) & ((1u << size) - 1)) == 0;
-  unsigned differ = differing(0) | differing(size - 16);
-  for (std::size_t at = 16; at + 16 < size; at += 16) differ |= differing(at);
-  return differ == 0;
+  const std::size_t length = text.size() < TextFieldWidth ? text.size() : TextFieldWidth;
+  const std::uint64_t inside = (std::uint64_t{1} << length) - 1;
+  constexpr std::uint64_t kField = (std::uint64_t{1} << TextFieldWidth) - 1;
+  const __m128i f0 = load(field), f1 = load(field + 16), f2 = load(field + 20);
+  const std::uint64_t blank = bits(_mm_cmpeq_epi8(f0, blanks)) | bits(_mm_cmpeq_epi8(f1, blanks)) << 16 |
+                              bits(_mm_cmpeq_epi8(f2, blanks)) << 20;
+  std::uint64_t same = bits(_mm_cmpeq_epi8(folded(0), f0));
+  // Most names are of sixteen bytes or fewer: the text's later bytes are then of no account.
+  if (length > 16) same |= bits(_mm_cmpeq_epi8(folded(16), f1)) << 16 | bits(_mm_cmpeq_epi8(folded(20), f2)) << 20;
+  return ((same & inside) | (blank & ~inside & kField)) == kField;
 #else
-  unsigned char differ = 0;
-  for (std::size_t k = 0; k < size; ++k) {
-    differ |= static_cast<unsigned char>((text[k] == '_' ? ' ' : text[k]) ^ kept[k]);
-  }
-  return differ == 0;
+  const TextField fitted = fitName(text);
+  return std::memcmp(fitted.data(), field, TextFieldWidth) == 0;
 #endif
+}
+
+// True when fitName(town) and fitName(sysop) are the fields of file record `record` as the
+// file holds them: both names fit. `slack` says the 36 bytes from the start of each may be read.
+inline bool namesFitFileRecord(const RecordStore& store, std::size_t record, std::string_view town,
+                               std::string_view sysop, bool slack) {
+  const char* sysopField = reinterpret_cast<const char*>(fileRecordBytes(store, record)) + 3;
+  if (slack) return fitsFieldWithSlack(town, sysopField + TextFieldWidth) && fitsFieldWithSlack(sysop, sysopField);
+  const TextField fittedTown = fitName(town), fittedSysop = fitName(sysop);
+  return std::memcmp(fittedSysop.data(), sysopField, TextFieldWidth) == 0 &&
+         std::memcmp(fittedTown.data(), sysopField + TextFieldWidth, TextFieldWidth) == 0;
 }
 
 // The record's number and names, as views into the store: good until the next change.
 inline RecordView viewOf(const RecordStore& store, std::size_t record) {
-  return RecordView{store.records[record].nodeNumber, sysopOf(store, record), townOf(store, record)};
+  return RecordView{nodeNumberOf(store, record), sysopOf(store, record), townOf(store, record)};
 }
 
 // Gives the record a new sysop or town.
@@ -125,24 +174,27 @@ void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned c
 
 // The same, faster, where the TextFieldWidth bytes after the record may be written over too (the
 // next record's room, or spare room): the new data file's records put together one after the
-// other. encodeRecord is its form for a record and the store's names.
-inline void encodeRecord(const StoredRecord& stored, const char* names, unsigned char* bytes) {
+// other.
+inline void encodeRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  const StoredRecord* kept = keptNamesOf(store, record);
+  if (kept == nullptr) {
+    std::memcpy(bytes, fileRecordBytes(store, record), RecordSize);
+    bytes[0] = store.status[record];
+    return;
+  }
   // Each name in copies of a fixed size, which cost a few moves where copies of the name's own
   // length cost a call each: the 36 bytes from where the name begins (the store holds them), then
   // 36 blanks after the name, which run up to 36 bytes past its field.
-  const char* town = names + stored.namesAt;
-  const char* sysop = town + stored.townLength + 1;
-  const auto number = static_cast<std::uint16_t>(stored.nodeNumber);
-  bytes[0] = stored.status;
+  const char* town = store.names.get() + kept->namesAt;
+  const char* sysop = town + kept->townLength + 1;
+  const auto number = static_cast<std::uint16_t>(nodeNumberOf(store, record));
+  bytes[0] = store.status[record];
   bytes[1] = static_cast<unsigned char>(number & 0xFF);
   bytes[2] = static_cast<unsigned char>(number >> 8);
   std::memcpy(bytes + 3, sysop, TextFieldWidth);
-  std::memset(bytes + 3 + stored.sysopLength, ' ', TextFieldWidth);
+  std::memset(bytes + 3 + kept->sysopLength, ' ', TextFieldWidth);
   std::memcpy(bytes + 3 + TextFieldWidth, town, TextFieldWidth);
-  std::memset(bytes + 3 + TextFieldWidth + stored.townLength, ' ', TextFieldWidth);
-}
-inline void encodeStoredRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
-  encodeRecord(store.records[record], store.names.get(), bytes);
+  std::memset(bytes + 3 + TextFieldWidth + kept->townLength, ' ', TextFieldWidth);
 }
 
 #endif  // NETDELT_DATABASE_RECORD_STORE_H_

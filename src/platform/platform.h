@@ -229,6 +229,31 @@ double monotonicSeconds();
 // done the pages come one fault at a time when first written, as they would.
 void prepareMemory(void* start, std::size_t size);
 
+// A file's first bytes in memory, mapped for reading: read where the file's pages lie, with no
+// copy. `bytes` is null when nothing is mapped.
+struct FileMapping {
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+};
+
+// Maps the first `size` bytes (at least one) of the open file for reading, its pages made present
+// in one request. False where the system does not map the file (Windows here, a file system
+// that cannot, a refused request): the caller then reads the bytes instead. A mapped page that
+// cannot be read later, because another program cut the file short meanwhile, reads as zeros,
+// and mappedBytesLost() is true from then on: the read never ends the process.
+bool mapForReading(FileHandle file, std::size_t size, FileMapping& mapping);
+
+// Ends the mapping; nothing when none is made.
+void unmap(FileMapping& mapping);
+
+// True once a page of a mapping could not be read (its bytes were lost): what was read from the
+// mapping since it was made is not the file's.
+bool mappedBytesLost();
+
+// Lets the pages of [offset, offset + size) of the mapping go from the process's memory: they
+// are the file's and come back from it when read again. Only a hint.
+void releaseMappedPages(const FileMapping& mapping, std::size_t offset, std::size_t size);
+
 // The local date and time of day.
 struct LocalTime {
   int year = 0, month = 0, day = 0;

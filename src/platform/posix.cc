@@ -11,6 +11,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -502,6 +503,80 @@ void prepareMemory(void* start, std::size_t size) {
   (void)start;
   (void)size;
 #endif
+}
+
+namespace {
+
+// The one mapping made at a time (the data file's), where a lost page is looked for, and
+// whether one was lost. Read by the handler of SIGBUS, which may come at any read of it.
+volatile std::uintptr_t mappedStart = 0;
+volatile std::uintptr_t mappedEnd = 0;
+volatile sig_atomic_t bytesLost = 0;
+std::uintptr_t mappedPage = 4096;
+
+// A read of a mapped page the file no longer has (another program cut it short) raises SIGBUS:
+// a page of zeros is put in its place and the read, made again on return, reads zeros; the run
+// learns of it from mappedBytesLost. Any other SIGBUS takes its own course, as without a handler.
+void onBusError(int signal, siginfo_t* info, void*) {
+  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  if (info->si_code > 0 && at >= mappedStart && at < mappedEnd) {
+    void* page = reinterpret_cast<void*>(at & ~(mappedPage - 1));
+    if (::mmap(page, mappedPage, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      bytesLost = 1;
+      return;
+    }
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+bool mapForReading(FileHandle file, std::size_t size, FileMapping& mapping) {
+  if (size == 0 || mappedEnd != 0) return false;
+  static const bool handled = [] {
+    mappedPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    struct sigaction action {};
+    action.sa_sigaction = onBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, nullptr) == 0;
+  }();
+  if (!handled) return false;
+  // No MAP_POPULATE: the pages come sixteen at a time as they are first read, which costs less
+  // than asking for them all at once.
+  void* at = systemCalls.mmap(nullptr, size, PROT_READ, MAP_PRIVATE, static_cast<int>(file.handle), 0);
+  if (at == MAP_FAILED) {
+    lastFailure = errno;
+    return false;
+  }
+  mapping.bytes = static_cast<const unsigned char*>(at);
+  mapping.size = size;
+  mappedStart = reinterpret_cast<std::uintptr_t>(at);
+  mappedEnd = mappedStart + (size + mappedPage - 1) / mappedPage * mappedPage;
+  return true;
+}
+
+void unmap(FileMapping& mapping) {
+  if (mapping.bytes == nullptr) return;
+  ::munmap(const_cast<unsigned char*>(mapping.bytes), mapping.size);
+  if (reinterpret_cast<std::uintptr_t>(mapping.bytes) == mappedStart) {
+    mappedStart = 0;
+    mappedEnd = 0;
+  }
+  mapping = FileMapping{};
+}
+
+bool mappedBytesLost() { return bytesLost != 0; }
+
+void releaseMappedPages(const FileMapping& mapping, std::size_t offset, std::size_t size) {
+  if (mapping.bytes == nullptr || offset >= mapping.size) return;
+  size = std::min(size, mapping.size - offset);
+  const auto start = reinterpret_cast<std::uintptr_t>(mapping.bytes) + offset;
+  // Whole pages only: a page that holds bytes outside the range stays.
+  const std::uintptr_t begin = (start + mappedPage - 1) / mappedPage * mappedPage;
+  const std::uintptr_t end = (start + size) / mappedPage * mappedPage;
+  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 std::string systemReason() { return lastFailure != 0 ? std::strerror(lastFailure) : "unknown error"; }

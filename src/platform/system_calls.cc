@@ -3,6 +3,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,6 +59,9 @@ int syncFileRangeCall(int descriptor, off_t offset, off_t size, unsigned int fla
   return 0;
 #endif
 }
+void* mmapCall(void* address, size_t size, int protection, int flags, int descriptor, off_t offset) {
+  return ::mmap(address, size, protection, flags, descriptor, offset);
+}
 DIR* opendirCall(const char* path) { return ::opendir(path); }
 struct dirent* readdirCall(DIR* directory) { return ::readdir(directory); }
 int closedirCall(DIR* directory) { return ::closedir(directory); }
@@ -68,7 +72,7 @@ constexpr SystemCalls kSystemCalls = {
     openWithMode, ::read,     ::pread,     ::write,     ::pwrite,     ::fsync,      ::close,
     fstatCall,    statCall,   lstatCall,   fcntlWithArgument,         fchownCall,   fchmodCall,
     flockCall,    unlinkCall, renameCall,  linkatCall,  faccessatCall, readlinkCall, syncFileRangeCall,
-    opendirCall,  readdirCall,  closedirCall,
+    mmapCall,     opendirCall,  readdirCall,  closedirCall,
 };
 
 #endif

@@ -83,6 +83,8 @@ struct SystemCalls {
   ssize_t (*readlink)(const char* path, char* buffer, size_t size);
   // Starts the write-back of a range of a file (Linux); elsewhere a call that does nothing.
   int (*sync_file_range)(int descriptor, off_t offset, off_t size, unsigned int flags);
+  // Maps a file for reading (the data file, read where it lies).
+  void* (*mmap)(void* address, size_t size, int protection, int flags, int descriptor, off_t offset);
   DIR* (*opendir)(const char* path);
   struct dirent* (*readdir)(DIR* directory);
   int (*closedir)(DIR* directory);

@@ -817,6 +817,25 @@ void splitDirectory(const std::string& path, std::string& directory, std::string
   }
 }
 
+// Not mapped here: a view of a file that another program cuts short raises an exception that
+// this program's compilers give no plain way to catch, so the file is read instead.
+bool mapForReading(FileHandle file, std::size_t size, FileMapping& mapping) {
+  (void)file;
+  (void)size;
+  (void)mapping;
+  return false;
+}
+
+void unmap(FileMapping& mapping) { mapping = FileMapping{}; }
+
+bool mappedBytesLost() { return false; }
+
+void releaseMappedPages(const FileMapping& mapping, std::size_t offset, std::size_t size) {
+  (void)mapping;
+  (void)offset;
+  (void)size;
+}
+
 // The pages come one fault at a time here; the hint is worth little on Windows.
 void prepareMemory(void* start, std::size_t size) {
   (void)start;

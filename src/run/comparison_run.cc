@@ -1,5 +1,6 @@
 #include "run/comparison_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -51,18 +52,18 @@ void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
     ++comparison.newNodes;
     // The line shows the names as the store keeps them: measured once, when appended.
     writeReportLine(comparison.report, ReportLineKind::NewNode, net,
-                    viewOf(comparison.records, comparison.records.records.size() - 1));
+                    viewOf(comparison.records, recordsIn(comparison.records) - 1));
     return;
   }
 
   RecordStore& records = comparison.records;
-  StoredRecord& stored = records.records[*found];
+  std::uint8_t& status = records.status[*found];
   const auto down = static_cast<std::uint8_t>(NodeStatus::Down);
-  if (head.kind == EntryKind::Down && stored.status != down) {
-    stored.status = down;
+  if (head.kind == EntryKind::Down && status != down) {
+    status = down;
     writeReportLine(comparison.report, ReportLineKind::MarkedDown, net, viewOf(records, *found), head.nodeText);
-  } else if (head.kind != EntryKind::Down && stored.status == down) {
-    stored.status = static_cast<std::uint8_t>(NodeStatus::Listed);
+  } else if (head.kind != EntryKind::Down && status == down) {
+    status = static_cast<std::uint8_t>(NodeStatus::Listed);
     writeReportLine(comparison.report, ReportLineKind::BackUp, net, viewOf(records, *found), head.nodeText);
   }
 
@@ -73,10 +74,11 @@ void compareEntry(Comparison& comparison, const EntrySplit& split, bool slack) {
   auto fits = [slack](std::string_view text, std::string_view name) {
     return slack ? fitsNameWithSlack(text, name) : fitsName(text, name);
   };
-  // Most lines name the node as its record does: the town, the comma and the sysop of the line
-  // are compared with the record's in one go, and only where they differ name by name.
-  const std::string_view joined(names.town.data(), names.town.size() + 1 + names.sysop.size());
-  if (slack && namesFitJoined(records, stored, joined)) {
+  // Most lines name the node as its record does: the line's names are compared with the
+  // record's fields where the file holds them (a record found is always one of the file's, with
+  // the file's names: a record the run changes is handled, and never found again), and only
+  // where they differ are the reports decided name by name.
+  if (namesFitFileRecord(records, *found, names.town, names.sysop, slack)) {
     markHandled(comparison.index, *found);
     return;
   }
@@ -112,9 +114,9 @@ void sweepUnmatched(Comparison& comparison) {
     while (record + 8 <= handled.size() && eightHandled(handled.data() + record)) record += 8;
     if (record == handled.size()) break;
     if (handled[record]) continue;
-    StoredRecord& stored = comparison.records.records[record];
-    if (stored.status != removed) {
-      stored.status = removed;
+    std::uint8_t& status = comparison.records.status[record];
+    if (status != removed) {
+      status = removed;
       ++comparison.disappeared;
       writeReportLine(comparison.report, ReportLineKind::Disappeared, comparison.settings.net,
                       viewOf(comparison.records, record));
@@ -126,8 +128,8 @@ void sweepUnmatched(Comparison& comparison) {
 void reportDeleted(const Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   const RecordStore& records = comparison.records;
-  for (std::size_t record = 0; record < records.records.size(); ++record) {
-    if (records.records[record].status == removed) {
+  for (std::size_t record = 0; record < recordsIn(records); ++record) {
+    if (records.status[record] == removed) {
       writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, viewOf(records, record));
     }
   }
@@ -166,9 +168,8 @@ void warnOfAnotherNet(const Comparison& comparison) {
 bool changesNothing(const Comparison& comparison, const DataFile& data) {
   if (comparison.report.nodeLines != 0 || data.length % RecordSize != 0) return false;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  for (const StoredRecord& stored : comparison.records.records) {
-    if (stored.status == removed) return false;
-  }
+  const std::vector<std::uint8_t>& status = comparison.records.status;
+  if (std::find(status.begin(), status.end(), removed) != status.end()) return false;
   return pathKindOf(data.name) == platform::PathKind::Regular &&
          pathKindOf(temporaryNameBeside(data.name)) == platform::PathKind::Missing;
 }
@@ -201,6 +202,7 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   comparison.index = NodeIndex();
   if (changesNothing(comparison, data)) {
     finishReport(report, settings.net);
+    refuseLostRecords(data, comparison.records);
     putInPlace(report, nullptr, data);
     return;
   }
@@ -208,5 +210,6 @@ void runComparison(DataFile& data, NodelistReader& reader, ReportFile& report, S
   NewDataFile copy = writeNewDataFile(comparison.records, temporaryNameBeside(data.name), Place::CompactDataFile,
                                       newDataFileMode(data));
   finishReport(report, settings.net);
+  refuseLostRecords(data, comparison.records);
   putInPlace(report, &copy, data);
 }

@@ -37,13 +37,13 @@ void buildDatabase(DataFile& data, NodelistReader& reader, ReportFile& report, S
       noteEndingAtEntry(stop, reader);
       throw;
     }
-    refuseRecordBeyondLimit(static_cast<std::int64_t>(records.records.size()) + 1, place);
+    refuseRecordBeyondLimit(static_cast<std::int64_t>(recordsIn(records)) + 1, place);
     const bool slack = lineHasSlack(reader);
     appendFittedRecord(records,
                        static_cast<std::uint8_t>(head.kind == EntryKind::Down ? NodeStatus::Down : NodeStatus::Listed),
                        storedNodeNumber(head.nodeNumber), names.town, names.sysop, slack);
     // The line shows the names as the store keeps them: measured once, when appended.
-    writeReportLine(report, ReportLineKind::Added, settings.net, viewOf(records, records.records.size() - 1));
+    writeReportLine(report, ReportLineKind::Added, settings.net, viewOf(records, recordsIn(records) - 1));
     advanceInSection(reader, place);
     watchSectionLine(watch, reader);
   }

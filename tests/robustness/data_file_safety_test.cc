@@ -270,11 +270,18 @@ TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
               .status = 57,
               .after = {{"NODELIST.001", kEdition}, {"netdelt.dat", kStored}},
               .prefix = injectAt("getdents64", 1, "error=EIO")});
-  // The data file reads as ending at once, as a file cut short after it was measured would (its
-  // records are read with pread, which strace names pread64).
+  // The data file reads as ending at once, as a file cut short after it was measured would. Its
+  // records are read where they lie (mmap); where it cannot be mapped, with pread (which strace
+  // names pread64): the mapping is refused here, as a file system that cannot map refuses it.
+  int dataMapped = 0;
+  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "mmap", listed)) {
+    if (call.fileName() == "NETDELT.DAT" && dataMapped == 0) dataMapped = call.occurrence;
+  }
+  ASSERT_NE(dataMapped, 0);
+  const Faults unmapped = {{"mmap", "error=ENODEV:when=" + std::to_string(dataMapped)}};
   int dataRead = 0;
-  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "pread64", listed)) {
-    if (call.fileName() == "NETDELT.DAT" && dataRead == 0) dataRead = call.occurrence;
+  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "pread64", listed, unmapped)) {
+    if (call.name == "pread64" && call.fileName() == "NETDELT.DAT" && dataRead == 0) dataRead = call.occurrence;
   }
   ASSERT_NE(dataRead, 0);
   // The records are read and checked at the open, before the report is.
@@ -286,7 +293,7 @@ TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
               .err = "Error 62 openDataFile\r\n",
               .status = 62,
               .after = {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
-              .prefix = injectAt("pread64", dataRead, "retval=0")});
+              .prefix = injectAt("pread64", dataRead, "retval=0", unmapped)});
 }
 
 // Every call that a signal can interrupt is tried again: interrupted at every other call of

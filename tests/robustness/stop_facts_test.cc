@@ -64,10 +64,13 @@ TEST(StopFacts, WordsOfStopsByTheirCause) {
        noFault(),
        "Error 6 writeReportHeader",
        "zone and net \"2:" + longNet.substr(0, 58) + "...\" are too long for the report's title"},
+      // Not mapped (as on a file system that cannot map), the records are read: the read ends at once.
       {"a data file that gives none of its bytes",
        {{"NODELIST.001", nodelist({kNode1})}, {"netdelt.dat", kStored}},
        {"2:100"},
-       fault("netdelt.dat", "pread64", "retval=0"),
+       [](const ScratchDir& directory) {
+         return injectAtFile(directory.file("netdelt.dat"), {{"mmap", "error=ENODEV"}, {"pread64", "retval=0"}});
+       },
        "Error 62 openDataFile",
        "netdelt.dat gave fewer bytes than its length: another program changed it during the run; run again"},
       // A failing read is no missing line.

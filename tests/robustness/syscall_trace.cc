@@ -50,6 +50,14 @@ bool parseLine(const std::string& line, TracedCall& call) {
     }
   } else if (std::size_t quote = line.find('"', arguments); quote != std::string::npos) {
     call.path = quoted(line, quote);
+  } else {
+    // A descriptor further on (mmap's fifth argument), with its file as -y shows it.
+    for (std::size_t open = line.find('<', arguments); open != std::string::npos; open = line.find('<', open + 1)) {
+      std::size_t close = line.find('>', open);
+      if (close == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[open - 1]))) continue;
+      call.path = line.substr(open + 1, close - open - 1);
+      break;
+    }
   }
   std::size_t equals = line.rfind(") = ");
   if (equals != std::string::npos) call.result = std::atol(line.c_str() + equals + 4);
@@ -132,6 +140,16 @@ std::vector<std::string> injectAtFile(const std::string& path, const std::string
   std::vector<std::string> prefix = straceCommand();
   prefix.insert(prefix.end(), {"-o", "/dev/null", "-P", path, "-e", "trace=" + name, "-e",
                                "inject=" + name + ":" + action + ":when=" + std::to_string(occurrence)});
+  return prefix;
+}
+
+std::vector<std::string> injectAtFile(const std::string& path,
+                                      const std::vector<std::pair<std::string, std::string>>& actions) {
+  std::vector<std::string> prefix = straceCommand();
+  std::string names;
+  for (const auto& [name, action] : actions) names += (names.empty() ? "" : ",") + name;
+  prefix.insert(prefix.end(), {"-o", "/dev/null", "-P", path, "-e", "trace=" + names});
+  for (const auto& [name, action] : actions) prefix.insert(prefix.end(), {"-e", "inject=" + name + ":" + action + ":when=1"});
   return prefix;
 }
 

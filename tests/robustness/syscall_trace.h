@@ -69,6 +69,11 @@ std::vector<std::string> injectAt(const std::string& name, int occurrence, const
 std::vector<std::string> injectAtFile(const std::string& path, const std::string& name, int occurrence,
                                       const std::string& action);
 
+// The same for several calls at once: each action ("name", "action") at the first call of its
+// name that concerns the file `path`.
+std::vector<std::string> injectAtFile(const std::string& path,
+                                      const std::vector<std::pair<std::string, std::string>>& actions);
+
 // The command prefix that applies each rule ("error=EINTR:when=5+2", ...) to the calls of its
 // name.
 std::vector<std::string> injectEach(const std::vector<std::pair<std::string, std::string>>& rules);
