@@ -38,18 +38,19 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   // over. Its pages are made ready in one request, as far as the records fill it.
   constexpr std::size_t kRoom = kPiece + RecordSize + TextFieldWidth;
   std::unique_ptr<unsigned char[]> out(new unsigned char[kRoom]);
-  const std::size_t count = recordsIn(records);
-  platform::prepareMemory(out.get(), std::min(kRoom, count * RecordSize + TextFieldWidth));
+  platform::prepareMemory(out.get(), std::min(kRoom, recordsIn(records) * RecordSize + TextFieldWidth));
   std::size_t filled = 0;
   std::uint64_t written = 0;
   std::int64_t kept = 0;
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   const std::uint8_t* const status = records.status.data();
   unsigned char* const piece = out.get();
-  for (std::size_t record = 0; record < count; ++record) {
-    if (status[record] == removed) continue;
+  // Room for the next record, once the last one is in: a full piece goes to the file.
+  auto next = [&]() -> unsigned char* {
     if (!withinRecordLimit(++kept)) refuseRecordBeyondLimit(kept, place);
-    encodeRecordWithRoom(records, record, piece + filled);
+    return piece + filled;
+  };
+  auto placed = [&] {
     filled += RecordSize;
     if (filled >= kPiece) {
       writeOut(copy, written, out.get(), kPiece, place);
@@ -57,6 +58,25 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
       filled -= kPiece;
       std::memmove(out.get(), out.get() + kPiece, filled);
     }
+  };
+  // The file's records as the file holds them but for the status, or with their new names; then
+  // the added ones.
+  const bool renamed = !records.renamedAt.empty();
+  for (std::size_t record = 0; record < records.fileRecords; ++record) {
+    if (status[record] == removed) continue;
+    unsigned char* at = next();
+    if (renamed && records.renamedAt[record] != 0) {
+      encodeKeptRecord(records, records.renamed[records.renamedAt[record] - 1u], status[record], at);
+    } else {
+      std::memcpy(at, fileRecordBytes(records, record), RecordSize);
+      at[0] = status[record];
+    }
+    placed();
+  }
+  for (std::size_t k = 0; k < records.added.size(); ++k) {
+    if (status[records.fileRecords + k] == removed) continue;
+    encodeKeptRecord(records, records.added[k], status[records.fileRecords + k], next());
+    placed();
   }
   writeOut(copy, written, out.get(), filled, place);
   return made;

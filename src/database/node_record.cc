@@ -11,10 +11,6 @@
 #include "base/fatal_error.h"
 #include "platform/error_numbers.h"
 
-std::int16_t decodeNodeNumber(const unsigned char* bytes) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8)));
-}
-
 NodeRecord decodeRecord(const unsigned char* bytes) {
   NodeRecord record;
   record.status = bytes[0];
@@ -106,20 +102,7 @@ std::size_t fitNameInto(std::string_view text, bool slack, char* into) {
   return nameLength(field);
 }
 
-std::size_t nameLength(const TextField& field) {
-#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  // The bytes that are not blanks as the bits of a mask (bytes 20 to 35 overlap 16 to 31); the
-  // highest ends the name.
-  const __m128i blanks = _mm_set1_epi8(' ');
-  auto kept = [&](std::size_t at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field.data() + at));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
-  };
-  return static_cast<std::size_t>(std::bit_width(kept(0) | kept(16) << 16 | kept(20) << 20));
-#else
-  return fieldView(field).size();
-#endif
-}
+std::size_t nameLength(const TextField& field) { return fieldView(field).size(); }
 
 bool fitsName(std::string_view text, std::string_view name) {
   // The field's trailing blanks are the text's trailing blanks and underscores within its first
@@ -137,27 +120,6 @@ bool fitsName(std::string_view text, std::string_view name) {
 }
 
 std::string_view fieldView(const TextField& field) { return fieldView(field.data()); }
-
-std::string_view fieldView(const char* field) {
-  // Most names are far shorter than the field (report lines trim up to three fields each), so
-  // the blanks are passed over eight at a time first.
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
-  std::size_t length = TextFieldWidth;
-  while (length >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, field + length - 8, 8);
-    // In the first word from the end that is not all blanks, the bytes that are not blanks are
-    // the ones not zero once the blanks are taken out; the last of them ends the name.
-    const std::uint64_t kept = word ^ kEightBlanks;
-    if (kept != 0) {
-      const int after = std::endian::native == std::endian::little ? std::countl_zero(kept) : std::countr_zero(kept);
-      return std::string_view(field, length - static_cast<std::size_t>(after / 8));
-    }
-    length -= 8;
-  }
-  while (length > 0 && field[length - 1] == ' ') --length;
-  return std::string_view(field, length);
-}
 
 RecordView viewOf(const NodeRecord& record) {
   return RecordView{record.nodeNumber, fieldView(record.sysop), fieldView(record.town)};

@@ -3,7 +3,9 @@
 #define NETDELT_DATABASE_NODE_RECORD_H_
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -62,7 +64,9 @@ struct RecordView {
 // The record whose 75 bytes stand at `bytes`.
 NodeRecord decodeRecord(const unsigned char* bytes);
 // The node number of the record at `bytes`.
-std::int16_t decodeNodeNumber(const unsigned char* bytes);
+inline std::int16_t decodeNodeNumber(const unsigned char* bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[1] | (bytes[2] << 8)));
+}
 
 // `text` in a field: its first 36 characters, blanks after them.
 TextField fitField(std::string_view text);
@@ -116,7 +120,37 @@ inline bool fitsNameWithSlack(std::string_view text, std::string_view name) {
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);
 // The same of the 36 bytes at `field`.
-std::string_view fieldView(const char* field);
+inline std::string_view fieldView(const char* field) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // The bytes that are not blanks as the bits of a mask (bytes 20 to 35 overlap 16 to 31); the
+  // highest ends the name.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto kept = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + at));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
+  };
+  return std::string_view(field, static_cast<std::size_t>(std::bit_width(kept(0) | kept(16) << 16 | kept(20) << 20)));
+#else
+  // Most names are far shorter than the field (report lines trim up to three fields each), so
+  // the blanks are passed over eight at a time first.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  std::size_t length = TextFieldWidth;
+  while (length >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, field + length - 8, 8);
+    // In the first word from the end that is not all blanks, the bytes that are not blanks are
+    // the ones not zero once the blanks are taken out; the last of them ends the name.
+    const std::uint64_t kept = word ^ kEightBlanks;
+    if (kept != 0) {
+      const int after = std::endian::native == std::endian::little ? std::countl_zero(kept) : std::countr_zero(kept);
+      return std::string_view(field, length - static_cast<std::size_t>(after / 8));
+    }
+    length -= 8;
+  }
+  while (length > 0 && field[length - 1] == ' ') --length;
+  return std::string_view(field, length);
+#endif
+}
 
 // The record's number and names, as views into the record.
 RecordView viewOf(const NodeRecord& record);

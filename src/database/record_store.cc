@@ -7,6 +7,9 @@
 
 namespace {
 
+// The added names past which the file's pages are spared (see takeFileRecords).
+constexpr std::size_t kSpareFileAbove = 128 * 1024;
+
 // How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
 // more are needed: as many again as are there, from 16 KB up to 64 KB, so that a small net's
 // run asks for few pages it never fills, and a large one few requests and never more than 64 KB
@@ -91,6 +94,10 @@ std::size_t takeFileRecords(RecordStore& store, FileBytes file, std::size_t coun
   }
   store.status.resize(taken);
   store.fileRecords = taken;
+  // A run may add as many records as the file holds: the file's pages (its records where they
+  // lie) and the added records then need not be in memory both. Past some 3,000 added records
+  // the file's pages go, and come back only as the run reads records again.
+  if (store.file.mapping.bytes != nullptr) store.spareAbove = kSpareFileAbove;
   return taken;
 }
 
@@ -121,6 +128,17 @@ void appendFittedRecord(RecordStore& store, std::uint8_t status, std::int16_t no
   store.namesUsed += townLength + 1 + sysopLength;
   store.added.push_back(stored);
   store.status.push_back(status);
+  if (store.namesUsed > store.spareAbove && !store.sparing) {
+    releaseFileBytes(store.file, 0, store.file.size);
+    store.sparing = true;
+  }
+}
+
+void releaseFileRecordsBefore(RecordStore& store, std::size_t record) {
+  const std::size_t upTo = std::min(record, store.fileRecords);
+  if (upTo <= store.sparedBefore) return;
+  releaseFileBytes(store.file, store.sparedBefore * RecordSize, (upTo - store.sparedBefore) * RecordSize);
+  store.sparedBefore = upTo;
 }
 
 void appendRecord(RecordStore& store, const NodeRecord& record) {
@@ -135,7 +153,9 @@ StoredRecord& namesToChange(RecordStore& store, std::size_t record) {
   if (store.renamedAt.empty()) store.renamedAt.assign(store.fileRecords, 0);
   std::uint16_t& at = store.renamedAt[record];
   if (at == 0) {
-    store.renamed.push_back(StoredRecord{});
+    StoredRecord kept;
+    kept.nodeNumber = decodeNodeNumber(fileRecordBytes(store, record));
+    store.renamed.push_back(kept);
     at = static_cast<std::uint16_t>(store.renamed.size());
   }
   return store.renamed[at - 1u];

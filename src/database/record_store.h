@@ -55,6 +55,12 @@ struct RecordStore {
   // How many added records and name bytes of the room have their pages (see appendFittedRecord).
   std::size_t preparedRecords = 0;
   std::size_t preparedNames = 0;
+  // Once the added records' names pass `spareAbove` bytes, the file's pages are let go of and
+  // come back as records are read again; walks through the records in their order let them go
+  // again behind them (passFileRecords), up to record `sparedBefore`.
+  std::size_t spareAbove = SIZE_MAX;
+  bool sparing = false;
+  std::size_t sparedBefore = 0;
 };
 
 // Room in RecordStore::names for one record's names: both fields and the comma between them.
@@ -81,6 +87,16 @@ void appendRecord(RecordStore& store, const NodeRecord& record);
 void appendFittedRecord(RecordStore& store, std::uint8_t status, std::int16_t nodeNumber, std::string_view town,
                         std::string_view sysop, bool slack);
 
+// A walk through the records in their order has passed those before `record`: when the store
+// spares memory (a run that adds many records), their pages of the file are let go of.
+// They go some 64 KB at a time; beginFileWalk starts a walk at the first record.
+inline void beginFileWalk(RecordStore& store) { store.sparedBefore = 0; }
+void releaseFileRecordsBefore(RecordStore& store, std::size_t record);
+inline void passFileRecords(RecordStore& store, std::size_t record) {
+  constexpr std::size_t kStep = 65536 / RecordSize;
+  if (store.sparing && record >= store.sparedBefore + kStep) releaseFileRecordsBefore(store, record);
+}
+
 // How many records the store holds, the file's and the added ones.
 inline std::size_t recordsIn(const RecordStore& store) { return store.status.size(); }
 
@@ -98,23 +114,27 @@ inline const StoredRecord* keptNamesOf(const RecordStore& store, std::size_t rec
 }
 
 inline std::int16_t nodeNumberOf(const RecordStore& store, std::size_t record) {
-  if (record >= store.fileRecords) return store.added[record - store.fileRecords].nodeNumber;
-  return decodeNodeNumber(fileRecordBytes(store, record));
+  const StoredRecord* kept = keptNamesOf(store, record);
+  return kept != nullptr ? kept->nodeNumber : decodeNodeNumber(fileRecordBytes(store, record));
+}
+
+// The record's number and names, as views into the store: good until the next change. The 36
+// bytes from the start of each name may be read.
+inline RecordView viewOf(const RecordStore& store, std::size_t record) {
+  const StoredRecord* kept = keptNamesOf(store, record);
+  if (kept == nullptr) {
+    const unsigned char* bytes = fileRecordBytes(store, record);
+    const char* sysop = reinterpret_cast<const char*>(bytes) + 3;
+    return RecordView{decodeNodeNumber(bytes), fieldView(sysop), fieldView(sysop + TextFieldWidth)};
+  }
+  const char* town = store.names.get() + kept->namesAt;
+  return RecordView{kept->nodeNumber, std::string_view(town + kept->townLength + 1, kept->sysopLength),
+                    std::string_view(town, kept->townLength)};
 }
 
 // The names without their trailing blanks; the 36 bytes from the start of each may be read.
-inline std::string_view sysopOf(const RecordStore& store, std::size_t record) {
-  const StoredRecord* kept = keptNamesOf(store, record);
-  if (kept == nullptr) return fieldView(reinterpret_cast<const char*>(fileRecordBytes(store, record)) + 3);
-  return std::string_view(store.names.get() + kept->namesAt + kept->townLength + 1, kept->sysopLength);
-}
-inline std::string_view townOf(const RecordStore& store, std::size_t record) {
-  const StoredRecord* kept = keptNamesOf(store, record);
-  if (kept == nullptr) {
-    return fieldView(reinterpret_cast<const char*>(fileRecordBytes(store, record)) + 3 + TextFieldWidth);
-  }
-  return std::string_view(store.names.get() + kept->namesAt, kept->townLength);
-}
+inline std::string_view sysopOf(const RecordStore& store, std::size_t record) { return viewOf(store, record).sysop; }
+inline std::string_view townOf(const RecordStore& store, std::size_t record) { return viewOf(store, record).town; }
 
 // True when fitName(text) is the 36 bytes at `field`, found many bytes at a time: the 36 bytes
 // from the start of `text` may be read.
@@ -159,11 +179,6 @@ inline bool namesFitFileRecord(const RecordStore& store, std::size_t record, std
          std::memcmp(fittedTown.data(), sysopField + TextFieldWidth, TextFieldWidth) == 0;
 }
 
-// The record's number and names, as views into the store: good until the next change.
-inline RecordView viewOf(const RecordStore& store, std::size_t record) {
-  return RecordView{nodeNumberOf(store, record), sysopOf(store, record), townOf(store, record)};
-}
-
 // Gives the record a new sysop or town.
 void setSysop(RecordStore& store, std::size_t record, const TextField& sysop);
 void setTown(RecordStore& store, std::size_t record, const TextField& town);
@@ -172,29 +187,35 @@ void setTown(RecordStore& store, std::size_t record, const TextField& town);
 // its field's 36.
 void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes);
 
-// The same, faster, where the TextFieldWidth bytes after the record may be written over too (the
-// next record's room, or spare room): the new data file's records put together one after the
-// other.
-inline void encodeRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
-  const StoredRecord* kept = keptNamesOf(store, record);
-  if (kept == nullptr) {
-    std::memcpy(bytes, fileRecordBytes(store, record), RecordSize);
-    bytes[0] = store.status[record];
-    return;
-  }
+// The 75 bytes of a record whose names the store keeps, at `bytes`, where the TextFieldWidth
+// bytes after them may be written over too (the next record's room, or spare room): the new
+// data file's records put together one after the other.
+inline void encodeKeptRecord(const RecordStore& store, const StoredRecord& kept, std::uint8_t status,
+                             unsigned char* bytes) {
   // Each name in copies of a fixed size, which cost a few moves where copies of the name's own
   // length cost a call each: the 36 bytes from where the name begins (the store holds them), then
   // 36 blanks after the name, which run up to 36 bytes past its field.
-  const char* town = store.names.get() + kept->namesAt;
-  const char* sysop = town + kept->townLength + 1;
-  const auto number = static_cast<std::uint16_t>(nodeNumberOf(store, record));
-  bytes[0] = store.status[record];
+  const char* town = store.names.get() + kept.namesAt;
+  const char* sysop = town + kept.townLength + 1;
+  const auto number = static_cast<std::uint16_t>(kept.nodeNumber);
+  bytes[0] = status;
   bytes[1] = static_cast<unsigned char>(number & 0xFF);
   bytes[2] = static_cast<unsigned char>(number >> 8);
   std::memcpy(bytes + 3, sysop, TextFieldWidth);
-  std::memset(bytes + 3 + kept->sysopLength, ' ', TextFieldWidth);
+  std::memset(bytes + 3 + kept.sysopLength, ' ', TextFieldWidth);
   std::memcpy(bytes + 3 + TextFieldWidth, town, TextFieldWidth);
-  std::memset(bytes + 3 + TextFieldWidth + kept->townLength, ' ', TextFieldWidth);
+  std::memset(bytes + 3 + TextFieldWidth + kept.townLength, ' ', TextFieldWidth);
+}
+
+// The same of any record.
+inline void encodeRecordWithRoom(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  const StoredRecord* kept = keptNamesOf(store, record);
+  if (kept != nullptr) {
+    encodeKeptRecord(store, *kept, store.status[record], bytes);
+    return;
+  }
+  std::memcpy(bytes, fileRecordBytes(store, record), RecordSize);
+  bytes[0] = store.status[record];
 }
 
 #endif  // NETDELT_DATABASE_RECORD_STORE_H_

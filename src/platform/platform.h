@@ -246,8 +246,8 @@ bool mapForReading(FileHandle file, std::size_t size, FileMapping& mapping);
 // Ends the mapping; nothing when none is made.
 void unmap(FileMapping& mapping);
 
-// True once a page of a mapping could not be read (its bytes were lost): what was read from the
-// mapping since it was made is not the file's.
+// True once a page of the last mapping made could not be read (its bytes were lost): what was
+// read from the mapping since it was made is not all the file's.
 bool mappedBytesLost();
 
 // Lets the pages of [offset, offset + size) of the mapping go from the process's memory: they

@@ -552,6 +552,7 @@ bool mapForReading(FileHandle file, std::size_t size, FileMapping& mapping) {
   }
   mapping.bytes = static_cast<const unsigned char*>(at);
   mapping.size = size;
+  bytesLost = 0;
   mappedStart = reinterpret_cast<std::uintptr_t>(at);
   mappedEnd = mappedStart + (size + mappedPage - 1) / mappedPage * mappedPage;
   return true;

@@ -109,11 +109,13 @@ bool eightHandled(const std::uint8_t* flags) {
 void sweepUnmatched(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   const std::vector<std::uint8_t>& handled = comparison.index.handled;
+  beginFileWalk(comparison.records);
   for (std::size_t record = 0; record < handled.size(); ++record) {
     // Most records are handled: eight flags passed over at a time.
     while (record + 8 <= handled.size() && eightHandled(handled.data() + record)) record += 8;
     if (record == handled.size()) break;
     if (handled[record]) continue;
+    passFileRecords(comparison.records, record);
     std::uint8_t& status = comparison.records.status[record];
     if (status != removed) {
       status = removed;
@@ -125,11 +127,13 @@ void sweepUnmatched(Comparison& comparison) {
 }
 
 // A Deleted line for every record the new data file leaves out, in their order.
-void reportDeleted(const Comparison& comparison) {
+void reportDeleted(Comparison& comparison) {
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
-  const RecordStore& records = comparison.records;
+  RecordStore& records = comparison.records;
+  beginFileWalk(records);
   for (std::size_t record = 0; record < recordsIn(records); ++record) {
     if (records.status[record] == removed) {
+      passFileRecords(records, record);
       writeReportLine(comparison.report, ReportLineKind::Deleted, comparison.settings.net, viewOf(records, record));
     }
   }

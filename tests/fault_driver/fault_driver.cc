@@ -9,6 +9,10 @@
 #include <string>
 #include <type_traits>
 
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
+
 #include "fault_driver/fault_plan.h"
 #include "platform/system_calls.h"
 #include "run/netdelt_main.h"
@@ -215,6 +219,7 @@ void wrapEveryCall() {
   wrap<&SystemCalls::faccessat>("faccessat", -1);
   wrap<&SystemCalls::readlink>("readlink", ssize_t{-1});
   wrap<&SystemCalls::sync_file_range>("sync_file_range", -1);
+  wrap<&SystemCalls::mmap>("mmap", MAP_FAILED);
   wrap<&SystemCalls::opendir>("opendir", static_cast<DIR*>(nullptr));
   wrap<&SystemCalls::readdir>("readdir", static_cast<struct dirent*>(nullptr));
   wrap<&SystemCalls::closedir>("closedir", -1);

@@ -1,8 +1,8 @@
 // The check from outside that the platform's call table sees every call the process makes on
 // files: the fault driver runs each scenario under strace, and the system calls strace lists
 // must be, one for one and in order, those the table's calls make. Left out are the calls on the
-// C library's own files (the loader's, the time zone's, under /etc, /usr, /lib and /proc) and on
-// the driver's log, written after the run. A file call made around the table would show here as
+// C library's own files (the loader's, the time zone's, under /etc, /usr, /lib and /proc), the
+// memory it maps for itself, and the driver's log, written after the run. A file call made around the table would show here as
 // one strace lists and the table does not.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 // The system calls on files and descriptors that the table's calls make.
 const std::string kTracedCalls = kFileCalls +
                                  ",read,pread64,fcntl,flock,link,linkat,faccessat,faccessat2,readlink,readlinkat,"
-                                 "getdents64," +
+                                 "getdents64,mmap," +
                                  kStatCalls;
 
 // The system calls one call of the table makes with glibc on Linux: `one` exactly once, then
@@ -54,6 +54,7 @@ const std::map<std::string, Expansion>& expansions() {
       {"faccessat", {{"faccessat", "faccessat2"}, {}}},
       {"readlink", {{"readlink", "readlinkat"}, {}}},
       {"sync_file_range", {{"sync_file_range"}, {}}},
+      {"mmap", {{"mmap"}, {}}},
       {"opendir", {{"openat", "open"}, stats}},
       {"readdir", {{}, {"getdents64"}}},
       {"closedir", {{"close"}, {}}},
@@ -66,6 +67,8 @@ bool isIn(const std::vector<std::string>& names, const std::string& name) {
 }
 
 bool isTheLibrarysOwn(const TracedCall& call, const std::string& logPath) {
+  // Memory the C library maps for itself is no file's.
+  if (call.name == "mmap" && call.path.empty()) return true;
   for (const char* root : {"/etc/", "/usr/", "/lib", "/proc/"}) {
     if (call.path.rfind(root, 0) == 0) return true;
   }
