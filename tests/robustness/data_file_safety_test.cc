@@ -273,17 +273,6 @@ TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
   // The data file reads as ending at once, as a file cut short after it was measured would. Its
   // records are read where they lie (mmap); where it cannot be mapped, with pread (which strace
   // names pread64): the mapping is refused here, as a file system that cannot map refuses it.
-  int dataMapped = 0;
-  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "mmap", listed)) {
-    if (call.fileName() == "NETDELT.DAT" && dataMapped == 0) dataMapped = call.occurrence;
-  }
-  ASSERT_NE(dataMapped, 0);
-  const Faults unmapped = {{"mmap", "error=ENODEV:when=" + std::to_string(dataMapped)}};
-  int dataRead = 0;
-  for (const TracedCall& call : traceCalls(probe.path, {"2:100"}, "pread64", listed, unmapped)) {
-    if (call.name == "pread64" && call.fileName() == "NETDELT.DAT" && dataRead == 0) dataRead = call.occurrence;
-  }
-  ASSERT_NE(dataRead, 0);
   // The records are read and checked at the open, before the report is.
   expectStop({.title = "a short read of the data file",
               .before = {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
@@ -293,7 +282,9 @@ TEST(DataFileSafety, AFailingListingOrAShortReadStopsTheRun) {
               .err = "Error 62 openDataFile\r\n",
               .status = 62,
               .after = {{"NODELIST.001", kEdition}, {"NETDELT.DAT", kStored}},
-              .prefix = injectAt("pread64", dataRead, "retval=0", unmapped)});
+              .prefixIn = [](const ScratchDir& directory) {
+                return injectAtFile(directory.file("NETDELT.DAT"), {{"mmap", "error=ENODEV"}, {"pread64", "retval=0"}});
+              }});
 }
 
 // Every call that a signal can interrupt is tried again: interrupted at every other call of

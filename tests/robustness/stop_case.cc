@@ -12,6 +12,9 @@ void expectStop(const Stop& stop, const std::function<void(const ScratchDir&)>& 
   for (const auto& [name, bytes] : stop.before) writeBytes(directory.file(name), bytes);
   if (stop.prepare) stop.prepare(directory);
   std::vector<std::string> command = stop.prefix;
+  if (stop.prefixIn) {
+    for (const std::string& word : stop.prefixIn(directory)) command.push_back(word);
+  }
   command.push_back(stop.program.empty() ? netdeltBinary() : directory.file(stop.program));
   command.insert(command.end(), stop.arguments.begin(), stop.arguments.end());
   MeasuredRun run = runMeasured(command, directory.path);

@@ -22,6 +22,8 @@ struct Stop {
   Snapshot after;
   std::function<void(const ScratchDir&)> prepare = nullptr;
   std::vector<std::string> prefix = {};  // prlimit, strace, ... in front of the program
+  // The same made for the run's directory (strace's -P wants the file's full path); after `prefix`.
+  std::function<std::vector<std::string>(const ScratchDir&)> prefixIn = nullptr;
   std::string program = "";              // a program in the directory to run in netdelt's place
   std::string words = "";                // the words after "netdelt: " that follow `err`, when checked
 };
