@@ -134,7 +134,10 @@ void syncFileOrStop(const File& file, Place place) {
 }
 
 void startWriteBack(const File& file, std::uint64_t offset, std::size_t size) {
-  platform::startWriteBack(file.handle, offset, size);
+  constexpr std::uint64_t kStretch = 512 * 1024;
+  const std::uint64_t from = offset / kStretch * kStretch;
+  const std::uint64_t to = (offset + size) / kStretch * kStretch;
+  if (to > from) platform::startWriteBack(file.handle, from, static_cast<std::size_t>(to - from));
 }
 
 std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place) {

@@ -56,8 +56,10 @@ std::uint64_t fileSizeOrStop(const File& file, Place place);
 // Pushes the file's contents to the storage device or stops the run.
 void syncFileOrStop(const File& file, Place place);
 
-// Starts the write-back of the `size` bytes at `offset`, written just now, while the run goes
-// on: its sync then waits for less. A hint that cannot fail.
+// Starts the write-back of the file's bytes written so far, while the run goes on, when the
+// `size` bytes at `offset`, written just now, complete a stretch of 512 KB: its sync then waits
+// for less. Asking for fewer, larger write-backs costs less than one for each piece written. A
+// hint that cannot fail.
 void startWriteBack(const File& file, std::uint64_t offset, std::size_t size);
 
 // Reads up to `size` bytes at the current position; gives the count, 0 at the end of the file.

@@ -18,7 +18,7 @@ constexpr std::size_t kPiece = 64 * 1024;
 void writeOut(const File& copy, std::uint64_t& written, const unsigned char* bytes, std::size_t size, Place place) {
   if (size == 0) return;
   writeAtOrStop(copy, written, bytes, size, place);
-  // The piece goes to the disk while the next is put together.
+  // The pieces go to the disk while the next are put together.
   startWriteBack(copy, written, size);
   written += size;
 }
