@@ -24,9 +24,10 @@ struct NodeIndex {
   std::vector<std::uint16_t> next;
 };
 
-// The index of the data file's records (`data.records`). Stops the run with error 9 for a data
-// file without a whole record or with more than 32767 records.
-NodeIndex buildNodeIndex(const DataFile& data);
+// The index of the data file's records (`data.records`), which takes over their node numbers
+// (RecordStore::fileNumbers). Stops the run with error 9 for a data file without a whole record
+// or with more than 32767 records.
+NodeIndex buildNodeIndex(DataFile& data);
 
 // True when `number` is one a record can be found by: 0 to 65535.
 inline bool isIndexedNumber(std::int64_t number) { return number >= 0 && number <= 65535; }

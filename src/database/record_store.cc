@@ -86,13 +86,16 @@ std::size_t takeFileRecords(RecordStore& store, FileBytes file, std::size_t coun
   store.file = std::move(file);
   const unsigned char* bytes = store.file.data;
   store.status.resize(count);
+  store.fileNumbers.resize(count);
   std::size_t taken = 0;
   for (; taken < count; ++taken) {
-    const unsigned char status = bytes[taken * RecordSize];
-    if (!isOwnStatus(status)) break;
-    store.status[taken] = status;
+    const unsigned char* record = bytes + taken * RecordSize;
+    if (!isOwnStatus(record[0])) break;
+    store.status[taken] = record[0];
+    store.fileNumbers[taken] = static_cast<std::uint16_t>(record[1] | record[2] << 8);
   }
   store.status.resize(taken);
+  store.fileNumbers.resize(taken);
   store.fileRecords = taken;
   // A run may add as many records as the file holds: the file's pages (its records where they
   // lie) and the added records then need not be in memory both. Past some 3,000 added records

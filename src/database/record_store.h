@@ -38,6 +38,9 @@ struct RecordStore {
   // Every record's status byte, the file's records' first (as read: other bytes than
   // NodeStatus values are kept), then the added ones'.
   std::vector<std::uint8_t> status;
+  // The file records' node numbers as their 16-bit patterns, taken in the same pass as their
+  // statuses, for the node index, which takes them over.
+  std::vector<std::uint16_t> fileNumbers;
   // The added records: record fileRecords + k is added[k].
   std::vector<StoredRecord> added;
   // The file records the run gave new names: per file record 1 + its place in `renamed`, 0 for
