@@ -9,6 +9,7 @@
 
 #include "base/fatal_error.h"
 #include "database/data_file.h"
+#include "database/new_data_file.h"
 #include "database/node_index.h"
 #include "database/record_store.h"
 #include "support/expect_stop.h"
@@ -274,6 +275,49 @@ TEST(RecordStore, NamesFitAFileRecordExactlyWhereEachNameFits) {
       EXPECT_FALSE(expectFit(r, townText, sysopText)) << "at " << at;
     }
   }
+}
+
+// The new data file holds every record but the Removed ones, in order, each as the store gives
+// it: the file's records in runs copied as they lie (with their statuses put in), among them
+// records with new names, records Removed in between, and added records after them, across
+// several 64 KB pieces.
+TEST(NewDataFile, WritesEveryRecordButTheRemovedOnesAsTheStoreGivesThem) {
+  std::string file;
+  constexpr std::size_t kFileRecords = 3000;
+  for (std::size_t k = 0; k < kFileRecords; ++k) {
+    NodeRecord record;
+    record.status = static_cast<std::uint8_t>(k % 11 == 0 ? NodeStatus::Down : NodeStatus::Listed);
+    record.nodeNumber = static_cast<std::int16_t>(k);
+    record.sysop = fitField("Sysop " + std::to_string(k));
+    record.town = fitField(std::string(k % 37, 't'));
+    file += modelBytes(record);
+  }
+  RecordStore store;
+  ASSERT_EQ(takeFileRecords(store, bytesOf(file), kFileRecords), kFileRecords);
+  reserveRecords(store, 500);
+  for (std::size_t k = 0; k < kFileRecords; ++k) {
+    if (k % 7 == 3) store.status[k] = static_cast<std::uint8_t>(NodeStatus::Removed);
+    if (k % 13 == 5) store.status[k] = static_cast<std::uint8_t>(NodeStatus::Down);
+    if (k % 17 == 2) setSysop(store, k, fitField("New sysop " + std::to_string(k)));
+    if (k % 19 == 4) setTown(store, k, fitField("New town"));
+  }
+  for (std::size_t k = 0; k < 500; ++k) {
+    const std::string town = "Added_" + std::to_string(k), sysop = "Sysop_" + std::to_string(k);
+    appendFittedRecord(store, static_cast<std::uint8_t>(k % 5 == 0 ? NodeStatus::Removed : NodeStatus::Listed),
+                       static_cast<std::int16_t>(5000 + k), town, sysop, false);
+  }
+  std::string expected;
+  for (std::size_t r = 0; r < recordsIn(store); ++r) {
+    if (store.status[r] == static_cast<std::uint8_t>(NodeStatus::Removed)) continue;
+    unsigned char bytes[RecordSize];
+    encodeStoredRecord(store, r, bytes);
+    expected.append(reinterpret_cast<const char*>(bytes), RecordSize);
+  }
+  ASSERT_GT(expected.size(), 3u * 65536u);
+  ScratchDir dir;
+  NewDataFile made = writeNewDataFile(store, dir.file("netdelt.$$$"), Place::CompactDataFile, 0644);
+  made.file = File();
+  EXPECT_TRUE(readBytes(dir.file("netdelt.$$$")) == expected);
 }
 
 // The data file's records are taken up to the first whose status byte this program never

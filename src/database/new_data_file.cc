@@ -45,38 +45,50 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   const auto removed = static_cast<std::uint8_t>(NodeStatus::Removed);
   const std::uint8_t* const status = records.status.data();
   unsigned char* const piece = out.get();
-  // Room for the next record, once the last one is in: a full piece goes to the file.
-  auto next = [&]() -> unsigned char* {
-    if (!withinRecordLimit(++kept)) refuseRecordBeyondLimit(kept, place);
-    return piece + filled;
+  // A full piece goes to the file; the record that ran past it begins the next one.
+  auto pieceFilled = [&] {
+    if (filled < kPiece) return;
+    writeOut(copy, written, out.get(), kPiece, place);
+    filled -= kPiece;
+    std::memmove(out.get(), out.get() + kPiece, filled);
   };
-  auto placed = [&] {
-    filled += RecordSize;
-    if (filled >= kPiece) {
-      writeOut(copy, written, out.get(), kPiece, place);
-      // The record that ran past the piece begins the next one.
-      filled -= kPiece;
-      std::memmove(out.get(), out.get() + kPiece, filled);
-    }
-  };
-  // The file's records as the file holds them but for the status, or with their new names; then
-  // the added ones.
+  // The file's records first. A run of records kept with the file's names is one copy, up to
+  // the record that fills the piece, with the statuses put in after; a record with new names is
+  // put together on its own. The file holds no more records than a data file may, so none of
+  // them passes the limit.
   const bool renamed = !records.renamedAt.empty();
-  for (std::size_t record = 0; record < records.fileRecords; ++record) {
-    if (status[record] == removed) continue;
-    unsigned char* at = next();
-    if (renamed && records.renamedAt[record] != 0) {
-      encodeKeptRecord(records, records.renamed[records.renamedAt[record] - 1u], status[record], at);
-    } else {
-      std::memcpy(at, fileRecordBytes(records, record), RecordSize);
-      at[0] = status[record];
+  auto ownNames = [&](std::size_t record) { return !renamed || records.renamedAt[record] == 0; };
+  for (std::size_t record = 0; record < records.fileRecords;) {
+    if (status[record] == removed) {
+      ++record;
+      continue;
     }
-    placed();
+    if (!ownNames(record)) {
+      ++kept;
+      encodeKeptRecord(records, records.renamed[records.renamedAt[record] - 1u], status[record], piece + filled);
+      filled += RecordSize;
+      pieceFilled();
+      ++record;
+      continue;
+    }
+    const std::size_t most = record + (kPiece - filled + RecordSize - 1) / RecordSize;
+    std::size_t end = record + 1;
+    while (end < records.fileRecords && end < most && status[end] != removed && ownNames(end)) ++end;
+    const std::size_t count = end - record;
+    std::memcpy(piece + filled, fileRecordBytes(records, record), count * RecordSize);
+    for (std::size_t k = 0; k < count; ++k) piece[filled + k * RecordSize] = status[record + k];
+    kept += static_cast<std::int64_t>(count);
+    filled += count * RecordSize;
+    pieceFilled();
+    record = end;
   }
+  // Then the added ones, each within the limit.
   for (std::size_t k = 0; k < records.added.size(); ++k) {
     if (status[records.fileRecords + k] == removed) continue;
-    encodeKeptRecord(records, records.added[k], status[records.fileRecords + k], next());
-    placed();
+    if (!withinRecordLimit(++kept)) refuseRecordBeyondLimit(kept, place);
+    encodeKeptRecord(records, records.added[k], status[records.fileRecords + k], piece + filled);
+    filled += RecordSize;
+    pieceFilled();
   }
   writeOut(copy, written, out.get(), filled, place);
   return made;
