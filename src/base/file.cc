@@ -133,11 +133,29 @@ void syncFileOrStop(const File& file, Place place) {
   check(platform::syncFile(file.handle), place, file.name);
 }
 
-void startWriteBack(const File& file, std::uint64_t offset, std::size_t size) {
+namespace {
+
+// Where a file's write-back is started as it grows: at 64, 128 and 256 KB, then every 512 KB.
+// The greatest such point at or before `end`, 0 when there is none.
+std::uint64_t writeBackPointBefore(std::uint64_t end) {
   constexpr std::uint64_t kStretch = 512 * 1024;
-  const std::uint64_t from = offset / kStretch * kStretch;
-  const std::uint64_t to = (offset + size) / kStretch * kStretch;
+  if (end >= kStretch) return end / kStretch * kStretch;
+  std::uint64_t point = 0;
+  for (std::uint64_t next = 64 * 1024; next <= end; next *= 2) point = next;
+  return point;
+}
+
+}  // namespace
+
+void startWriteBack(const File& file, std::uint64_t offset, std::size_t size) {
+  const std::uint64_t from = writeBackPointBefore(offset);
+  const std::uint64_t to = writeBackPointBefore(offset + size);
   if (to > from) platform::startWriteBack(file.handle, from, static_cast<std::size_t>(to - from));
+}
+
+void startWriteBackOfTheRest(const File& file, std::uint64_t size) {
+  const std::uint64_t from = writeBackPointBefore(size);
+  if (size > from) platform::startWriteBack(file.handle, from, static_cast<std::size_t>(size - from));
 }
 
 std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place) {

@@ -91,5 +91,6 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
     pieceFilled();
   }
   writeOut(copy, written, out.get(), filled, place);
+  startWriteBackOfTheRest(copy, written);
   return made;
 }
