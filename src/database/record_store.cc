@@ -8,7 +8,7 @@
 namespace {
 
 // The added names past which the file's pages are spared (see takeFileRecords).
-constexpr std::size_t kSpareFileAbove = 128 * 1024;
+constexpr std::size_t kSpareFileAbove = 32 * 1024;
 
 // How many bytes of pages to ask for, beyond the `prepared` bytes that have them, when `missing`
 // more are needed: as many again as are there, from 16 KB up to 64 KB, so that a small net's
@@ -98,7 +98,7 @@ std::size_t takeFileRecords(RecordStore& store, FileBytes file, std::size_t coun
   store.fileNumbers.resize(taken);
   store.fileRecords = taken;
   // A run may add as many records as the file holds: the file's pages (its records where they
-  // lie) and the added records then need not be in memory both. Past some 3,000 added records
+  // lie) and the added records then need not be in memory both. Past some 800 added records
   // the file's pages go, and come back only as the run reads records again.
   if (store.file.mapping.bytes != nullptr) store.spareAbove = kSpareFileAbove;
   return taken;
