@@ -320,6 +320,41 @@ TEST(NewDataFile, WritesEveryRecordButTheRemovedOnesAsTheStoreGivesThem) {
   EXPECT_TRUE(readBytes(dir.file("netdelt.$$$")) == expected);
 }
 
+// A run that adds many records lets the file's pages go and reads them again from the file:
+// every record reads as before, while walks pass the records and after.
+TEST(RecordStore, ARecordStoreThatSparesTheFilesPagesReadsThemAgainFromTheFile) {
+  ScratchDir dir;
+  std::string file;
+  constexpr std::size_t kFileRecords = 2000;
+  for (std::size_t k = 0; k < kFileRecords; ++k) {
+    file += recordBytes(NodeStatus::Listed, static_cast<std::int16_t>(k), "Sysop " + std::to_string(k),
+                        "Town " + std::to_string(k % 97));
+  }
+  writeBytes(dir.file("data"), file);
+  DataFile data = openDataFile(dir.file("data"));
+  RecordStore& store = data.records;
+  ASSERT_EQ(recordsIn(store), kFileRecords);
+  auto expectFileRecords = [&] {
+    for (std::size_t k = 0; k < kFileRecords; ++k) {
+      passFileRecords(store, k);
+      unsigned char bytes[RecordSize];
+      encodeStoredRecord(store, k, bytes);
+      ASSERT_EQ(std::string(reinterpret_cast<const char*>(bytes), RecordSize), file.substr(k * RecordSize, RecordSize))
+          << "record " << k;
+    }
+  };
+  for (int k = 0; k < 1500 && !store.sparing; ++k) {
+    appendFittedRecord(store, 0, static_cast<std::int16_t>(5000 + k), "Added_town_" + std::to_string(k),
+                       "Added_sysop_" + std::to_string(k), false);
+  }
+  EXPECT_TRUE(store.sparing) << "the added names never passed the mark";
+  beginFileWalk(store);
+  expectFileRecords();
+  beginFileWalk(store);
+  expectFileRecords();
+  refuseLostRecords(data, store);
+}
+
 // The data file's records are taken up to the first whose status byte this program never
 // writes, wherever it stands.
 TEST(RecordStore, TakesFileRecordsUpToAForeignStatus) {
