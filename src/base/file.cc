@@ -135,14 +135,11 @@ void syncFileOrStop(const File& file, Place place) {
 
 namespace {
 
-// Where a file's write-back is started as it grows: at 64, 128 and 256 KB, then every 512 KB.
-// The greatest such point at or before `end`, 0 when there is none.
+// Where a file's write-back is started as it grows: every 512 KB. The greatest such point at or
+// before `end`.
 std::uint64_t writeBackPointBefore(std::uint64_t end) {
   constexpr std::uint64_t kStretch = 512 * 1024;
-  if (end >= kStretch) return end / kStretch * kStretch;
-  std::uint64_t point = 0;
-  for (std::uint64_t next = 64 * 1024; next <= end; next *= 2) point = next;
-  return point;
+  return end / kStretch * kStretch;
 }
 
 }  // namespace
@@ -154,8 +151,9 @@ void startWriteBack(const File& file, std::uint64_t offset, std::size_t size) {
 }
 
 void startWriteBackOfTheRest(const File& file, std::uint64_t size) {
-  const std::uint64_t from = writeBackPointBefore(size);
-  if (size > from) platform::startWriteBack(file.handle, from, static_cast<std::size_t>(size - from));
+  // Only a file too small for a stretch: a larger one's last stretch started early measured
+  // slower (its blocks then join the report's sync).
+  if (size > 0 && writeBackPointBefore(size) == 0) platform::startWriteBack(file.handle, 0, static_cast<std::size_t>(size));
 }
 
 std::size_t readOrStop(const File& file, void* buffer, std::size_t size, Place place) {

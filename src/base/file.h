@@ -57,13 +57,13 @@ std::uint64_t fileSizeOrStop(const File& file, Place place);
 void syncFileOrStop(const File& file, Place place);
 
 // Starts the write-back of the file's bytes written so far, while the run goes on, when the
-// `size` bytes at `offset`, written just now, bring the file to 64, 128 or 256 KB or to a
-// multiple of 512 KB: its sync then waits for less. A small file starts early, a large one in
-// few large requests, which cost less than one for each piece written. A hint that cannot fail.
+// `size` bytes at `offset`, written just now, complete a stretch of 512 KB: its sync then waits
+// for less. Asking for few, large write-backs costs less than one for each piece written. A hint
+// that cannot fail.
 void startWriteBack(const File& file, std::uint64_t offset, std::size_t size);
 
-// Starts the write-back of the rest of a file of `size` bytes, all written: its sync, made
-// after another file's, finds its last pieces on their way.
+// Starts the write-back of a file of `size` bytes, all written, that is too small for a stretch:
+// its sync, made after another file's, finds it on its way.
 void startWriteBackOfTheRest(const File& file, std::uint64_t size);
 
 // Reads up to `size` bytes at the current position; gives the count, 0 at the end of the file.
