@@ -84,7 +84,7 @@ TextField fitMeasuredName(std::string_view text, bool slack, std::size_t& length
 // bytes from the start of `text` may be read.
 std::size_t fitNameInto(std::string_view text, bool slack, char* into);
 
-// The length of the name in the field: fieldView(field).size(), found many bytes at a time.
+// The length of the name in the field: fieldView(field).size().
 std::size_t nameLength(const TextField& field);
 
 // True when fitName(text) is the field whose name, without its trailing blanks, is `name`:
@@ -121,16 +121,6 @@ inline bool fitsNameWithSlack(std::string_view text, std::string_view name) {
 std::string_view fieldView(const TextField& field);
 // The same of the 36 bytes at `field`.
 inline std::string_view fieldView(const char* field) {
-#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
-  // The bytes that are not blanks as the bits of a mask (bytes 20 to 35 overlap 16 to 31); the
-  // highest ends the name.
-  const __m128i blanks = _mm_set1_epi8(' ');
-  auto kept = [&](std::size_t at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + at));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) ^ 0xFFFFu);
-  };
-  return std::string_view(field, static_cast<std::size_t>(std::bit_width(kept(0) | kept(16) << 16 | kept(20) << 20)));
-#else
   // Most names are far shorter than the field (report lines trim up to three fields each), so
   // the blanks are passed over eight at a time first.
   constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
@@ -149,7 +139,6 @@ inline std::string_view fieldView(const char* field) {
   }
   while (length > 0 && field[length - 1] == ' ') --length;
   return std::string_view(field, length);
-#endif
 }
 
 // The record's number and names, as views into the record.
