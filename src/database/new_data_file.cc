@@ -56,16 +56,14 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
   // the record that fills the piece, with the statuses put in after; a record with new names is
   // put together on its own. The file holds no more records than a data file may, so none of
   // them passes the limit.
-  const bool renamed = !records.renamedAt.empty();
-  auto ownNames = [&](std::size_t record) { return !renamed || records.renamedAt[record] == 0; };
   for (std::size_t record = 0; record < records.fileRecords;) {
     if (status[record] == removed) {
       ++record;
       continue;
     }
-    if (!ownNames(record)) {
+    if (const StoredRecord* names = keptNamesOf(records, record)) {
       ++kept;
-      encodeKeptRecord(records, records.renamed[records.renamedAt[record] - 1u], status[record], piece + filled);
+      encodeKeptRecord(records, *names, status[record], piece + filled);
       filled += RecordSize;
       pieceFilled();
       ++record;
@@ -73,7 +71,9 @@ NewDataFile writeNewDataFile(const RecordStore& records, const std::string& temp
     }
     const std::size_t most = record + (kPiece - filled + RecordSize - 1) / RecordSize;
     std::size_t end = record + 1;
-    while (end < records.fileRecords && end < most && status[end] != removed && ownNames(end)) ++end;
+    while (end < records.fileRecords && end < most && status[end] != removed && keptNamesOf(records, end) == nullptr) {
+      ++end;
+    }
     const std::size_t count = end - record;
     std::memcpy(piece + filled, fileRecordBytes(records, record), count * RecordSize);
     for (std::size_t k = 0; k < count; ++k) piece[filled + k * RecordSize] = status[record + k];

@@ -117,6 +117,51 @@ inline bool fitsNameWithSlack(std::string_view text, std::string_view name) {
   return fitsName(text, name);
 }
 
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+// Sixteen bytes from kTextPlaces + 16 - n: n bytes of all ones, then zeros.
+inline constexpr unsigned char kTextPlaces[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+#endif
+
+// True when fitName(text) is the 36 bytes at `field`, found many bytes at a time: the 36 bytes
+// from the start of `text` may be read.
+inline bool fitsFieldWithSlack(std::string_view text, const char* field) {
+#if defined(__SSE2__) && !defined(NETDELT_NO_SSE2)
+  // The fitted text is the text's bytes, underscores made blanks, up to its length (36 at most),
+  // and blanks after: a field fits where each of its bytes is the text's inside that length and
+  // a blank outside it. Sixteen bytes at a time; bytes 20 to 35 are the third sixteen,
+  // overlapping the second.
+  static_assert(TextFieldWidth == 36);
+  const __m128i blanks = _mm_set1_epi8(' ');
+  auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+  auto folded = [&](std::size_t at) {
+    const __m128i bytes = load(text.data() + at);
+    return _mm_xor_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')), _mm_set1_epi8('_' ^ ' ')));
+  };
+  const __m128i f0 = load(field), f1 = load(field + 16), f2 = load(field + 20);
+  if (text.size() <= 16) {
+    // Most names: the text's bytes where it has them and blanks after, against the field's first
+    // sixteen; its other twenty must be blanks.
+    const __m128i inside = load(kTextPlaces + 16 - text.size());
+    const __m128i fitted = _mm_xor_si128(_mm_and_si128(_mm_xor_si128(folded(0), blanks), inside), blanks);
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(fitted, f0),
+                                       _mm_and_si128(_mm_cmpeq_epi8(f1, blanks), _mm_cmpeq_epi8(f2, blanks)));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+  }
+  auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))); };
+  const std::size_t length = text.size() < TextFieldWidth ? text.size() : TextFieldWidth;
+  const std::uint64_t inside = (std::uint64_t{1} << length) - 1;
+  constexpr std::uint64_t kField = (std::uint64_t{1} << TextFieldWidth) - 1;
+  const std::uint64_t blank = bits(_mm_cmpeq_epi8(f1, blanks)) << 16 | bits(_mm_cmpeq_epi8(f2, blanks)) << 20;
+  const std::uint64_t same = bits(_mm_cmpeq_epi8(folded(0), f0)) | bits(_mm_cmpeq_epi8(folded(16), f1)) << 16 |
+                             bits(_mm_cmpeq_epi8(folded(20), f2)) << 20;
+  return ((same & inside) | (blank & ~inside & kField)) == kField;
+#else
+  const TextField fitted = fitName(text);
+  return std::memcmp(fitted.data(), field, TextFieldWidth) == 0;
+#endif
+}
+
 // The field with its trailing blanks (byte 32 only) removed, as a view into the field itself.
 std::string_view fieldView(const TextField& field);
 // The same of the 36 bytes at `field`.

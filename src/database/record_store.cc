@@ -39,7 +39,7 @@ void prepareNames(RecordStore& store, std::size_t count) {
     // More changed names than the room was reserved for: the names move to twice the room.
     const std::size_t room = std::max(2 * store.namesRoom, needed);
     std::unique_ptr<char[]> moved(new char[room]);
-    // With the rest of the last name's field, which encodeRecordWithRoom reads.
+    // With the rest of the last name's field, which encodeKeptRecord reads.
     const std::size_t kept = std::min(store.namesUsed + TextFieldWidth, store.namesRoom);
     if (kept > 0) std::memcpy(moved.get(), store.names.get(), kept);
     store.names = std::move(moved);
@@ -180,7 +180,14 @@ void setTown(RecordStore& store, std::size_t record, const TextField& town) {
 }
 
 void encodeStoredRecord(const RecordStore& store, std::size_t record, unsigned char* bytes) {
+  const StoredRecord* kept = keptNamesOf(store, record);
+  if (kept == nullptr) {
+    std::memcpy(bytes, fileRecordBytes(store, record), RecordSize);
+    bytes[0] = store.status[record];
+    return;
+  }
+  // With the room after the record that putting the names together writes over.
   unsigned char spare[RecordSize + TextFieldWidth];
-  encodeRecordWithRoom(store, record, spare);
+  encodeKeptRecord(store, *kept, store.status[record], spare);
   std::memcpy(bytes, spare, RecordSize);
 }
